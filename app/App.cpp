@@ -1,0 +1,192 @@
+#include "app/App.h"
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/scene/SceneLoader.h"
+
+namespace fs = std::filesystem;
+
+namespace lk {
+
+AppModes& appModes() {
+    static AppModes m;
+    return m;
+}
+
+std::string usage() {
+    return "usage: latchkey [options]\n"
+           "  (no options)            open the game window on the main menu\n"
+           "  --headless              run without a window\n"
+           "  --scene NAME            start in scene NAME (default MainMenu)\n"
+           "  --frames N              headless: run N frames (60 per second of game time)\n"
+           "  --seconds S             headless: run S seconds of game time\n"
+           "  --script FILE           headless: play an input script, exit 0 when it holds\n"
+           "  --verify-levels         play every level's walkthrough\n"
+           "  --seed N                seed the random generator\n"
+           "  --prefs FILE            use this preference file instead of the user's\n"
+           "  --device                input as on a phone (touches, accelerometer)\n"
+           "  --ads MODE              ad network: test (default), off, flaky\n"
+           "  --lang LANGUAGE         override the system language\n"
+           "  --log FILE              also write the log to FILE\n"
+           "  --record FILE           write an input script of the session\n"
+           "  --screenshot FILE.png   write a picture after --frames frames\n"
+           "  --list-scenes           list the scenes of the build\n"
+           "  --validate              check every scene file and exit\n"
+           "  --quiet                 keep the information log off the terminal\n"
+           "  --help                  this text\n";
+}
+
+bool parseArgs(int argc, char** argv, Options& o, std::string& err) {
+    auto need = [&](int& i, const char* flag) -> const char* {
+        if (i + 1 >= argc) { err = std::string(flag) + " needs a value"; return nullptr; }
+        return argv[++i];
+    };
+    auto num = [&](const char* s, long double& out) {
+        char* end = nullptr;
+        out = std::strtold(s, &end);
+        return end && *end == 0 && end != s;
+    };
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        const char* v = nullptr;
+        long double n = 0;
+        if (a == "--headless") o.headless = true;
+        else if (a == "--scene") { if (!(v = need(i, "--scene"))) return false; o.scene = v; }
+        else if (a == "--frames") {
+            if (!(v = need(i, "--frames"))) return false;
+            if (!num(v, n) || n < 0 || n != (long)n) { err = "--frames needs a whole number"; return false; }
+            o.frames = (long)n;
+        } else if (a == "--seconds") {
+            if (!(v = need(i, "--seconds"))) return false;
+            if (!num(v, n) || n < 0) { err = "--seconds needs a number of seconds"; return false; }
+            o.seconds = (double)n;
+        } else if (a == "--seed") {
+            if (!(v = need(i, "--seed"))) return false;
+            if (!num(v, n) || n < 0 || n != (long double)(uint64_t)n) { err = "--seed needs a whole number"; return false; }
+            o.seed = (uint64_t)n; o.seedSet = true;
+        } else if (a == "--prefs") { if (!(v = need(i, "--prefs"))) return false; o.prefs = v; }
+        else if (a == "--script") { if (!(v = need(i, "--script"))) return false; o.script = v; }
+        else if (a == "--ads") {
+            if (!(v = need(i, "--ads"))) return false;
+            o.ads = v;
+            if (o.ads != "test" && o.ads != "off" && o.ads != "flaky") { err = "--ads is test, off or flaky"; return false; }
+        } else if (a == "--lang") { if (!(v = need(i, "--lang"))) return false; o.lang = v; }
+        else if (a == "--log") { if (!(v = need(i, "--log"))) return false; o.logFile = v; }
+        else if (a == "--record") { if (!(v = need(i, "--record"))) return false; o.record = v; }
+        else if (a == "--screenshot") { if (!(v = need(i, "--screenshot"))) return false; o.screenshot = v; }
+        else if (a == "--device") o.device = true;
+        else if (a == "--verify-levels") o.verifyLevels = true;
+        else if (a == "--list-scenes") o.listScenes = true;
+        else if (a == "--validate") o.validate = true;
+        else if (a == "--quiet") o.quiet = true;
+        else if (a == "--help" || a == "-h") o.help = true;
+        else { err = "unknown option '" + a + "' (see --help)"; return false; }
+    }
+    return true;
+}
+
+int bootEngine(const Options& o, std::string& err) {
+    Engine& e = engine();
+    if (o.quiet) log::setQuiet(true);
+    if (!o.logFile.empty() && !log::openFile(o.logFile)) { err = "cannot open log file " + o.logFile; return 2; }
+    e.scanScenes();
+    if (o.seedSet) e.random().seed(o.seed);
+    e.devicePath = o.device;
+    e.headless = o.headless || !o.script.empty() || o.verifyLevels;
+    if (!o.lang.empty()) e.systemLanguage = o.lang;
+    auto p = std::make_unique<Prefs>();
+    std::string path = o.prefs.empty() ? Prefs::defaultPath() : o.prefs;
+    if (path.empty()) {
+        log::warn("no home directory: progress is kept in memory only");
+        p->openMemory();
+    } else if (!p->open(path)) {
+        log::warn("progress is kept in memory only this time");
+    }
+    e.setPrefs(std::move(p));
+    return 0;
+}
+
+int validateScenes(bool print) {
+    Engine& e = engine();
+    e.scanScenes();
+    int bad = 0;
+    std::vector<std::string> files;
+    for (auto& s : e.catalog()) files.push_back(s.file);
+    // resource templates and prefabs are checked too
+    std::error_code ec;
+    for (auto dir : {e.scenesDir() + "/prefabs", e.resourcesDir()})
+        if (fs::is_directory(dir, ec))
+            for (auto& f : fs::directory_iterator(dir, ec)) {
+                std::string p = f.path().string();
+                if (f.path().extension() != ".json") continue;
+                // only object files: resource texts (hints, sounds) are read by their owners
+                try {
+                    json j = SceneLoader::readAnnotated(p);
+                    if (!j.is_object() || !j.contains("objects")) continue;
+                } catch (...) {}
+                files.push_back(p);
+            }
+    for (auto& f : files) {
+        SceneLoader l;
+        auto errs = l.validate(f);
+        if (!errs.empty()) {
+            ++bad;
+            if (print) for (auto& m : errs) std::cerr << m << "\n";
+        }
+    }
+    if (print) std::cerr << files.size() << " scene files checked, " << bad << " with errors\n";
+    return bad;
+}
+
+int runHeadless(const Options& o) {
+    Engine& e = engine();
+    std::string first = o.scene.empty() ? "MainMenu" : o.scene;
+    if (!e.sceneExists(first)) {
+        std::cerr << "latchkey: no scene named '" << first << "' (see --list-scenes)\n";
+        return 2;
+    }
+    try {
+        e.loadSceneNow(first);
+    } catch (const std::exception& ex) {
+        std::cerr << ex.what() << "\n";
+        return 2;
+    }
+    bool loadFailed = false;
+    e.onLoadError = [&](const std::string&) { loadFailed = true; };
+    const float dt = 1.0f / 60.0f;
+    long frames = o.frames >= 0 ? o.frames : (o.seconds >= 0 ? (long)(o.seconds * 60.0 + 0.5) : 60);
+    for (long i = 0; i < frames && !e.quitRequested; ++i) {
+        e.frame(dt);
+        if (loadFailed) return 1;
+    }
+    e.prefs().flush();
+    return 0;
+}
+
+int runApp(const Options& o) {
+    if (o.help) { std::cout << usage(); return 0; }
+    std::string err;
+    if (int rc = bootEngine(o, err)) { std::cerr << "latchkey: " << err << "\n"; return rc; }
+    if (o.listScenes) {
+        for (auto& s : engine().catalog()) std::cout << s.name << "\n";
+        return 0;
+    }
+    if (o.validate) return validateScenes(true) ? 1 : 0;
+    if (o.verifyLevels) {
+        if (!appModes().verifyLevels) { std::cerr << "latchkey: level verification is not built in\n"; return 2; }
+        return appModes().verifyLevels(o);
+    }
+    if (!o.script.empty()) {
+        if (!appModes().script) { std::cerr << "latchkey: input scripts are not built in\n"; return 2; }
+        return appModes().script(o);
+    }
+    if (!o.headless && appModes().windowed) return appModes().windowed(o);
+    if (!o.headless) std::cerr << "latchkey: no window in this build; running headless\n";
+    return runHeadless(o);
+}
+
+}  // namespace lk

@@ -1,0 +1,164 @@
+#include "engine/audio/Audio.h"
+#include <cmath>
+#include <fstream>
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Registry.h"
+#include "engine/scene/SceneLoader.h"
+
+namespace lk {
+
+AudioBackend*& audioBackend() {
+    static AudioBackend* b = nullptr;
+    return b;
+}
+
+AudioClips& AudioClips::get() {
+    static AudioClips c;
+    return c;
+}
+
+static float lengthOf(const nlohmann::json& d) {
+    if (d.is_object()) {
+        if (d.contains("length") && d["length"].is_number()) return d["length"].get<float>();
+        if (d.contains("parts") && d["parts"].is_array()) {
+            float t = 0;
+            for (auto& p : d["parts"]) t += lengthOf(p);
+            return t;
+        }
+    }
+    return 0.2f;
+}
+
+void AudioClips::define(const std::string& name, const nlohmann::json& desc, const std::string& file) {
+    ClipDef c;
+    c.name = name;
+    c.desc = desc;
+    if (desc.is_object() && desc.contains("wav") && desc["wav"].is_string()) {
+        std::string w = desc["wav"].get<std::string>();
+        if (w.find("..") != std::string::npos || (!w.empty() && w[0] == '/')) {
+            log::warn(file + ": sound '" + name + "': wav path must stay inside the game folder");
+        } else {
+            c.desc["wavPath"] = engine().root() + "/" + w;
+        }
+    }
+    c.length = lengthOf(desc);
+    clips_[name] = c;
+}
+
+const ClipDef* AudioClips::find(const std::string& name) {
+    if (!loadedShared_) {
+        loadedShared_ = true;
+        std::string path = engine().resourcesDir() + "/sounds.json";
+        std::ifstream in(path);
+        if (in) {
+            auto j = nlohmann::json::parse(in, nullptr, false, true);
+            if (j.is_object()) {
+                for (auto it = j.begin(); it != j.end(); ++it)
+                    if (!clips_.count(it.key())) define(it.key(), it.value(), path);
+            } else {
+                log::warn(path + ": not a JSON object of sounds");
+            }
+        }
+    }
+    auto it = clips_.find(name);
+    return it == clips_.end() ? nullptr : &it->second;
+}
+
+static SectionRegistrar soundsSection("sounds", [](const nlohmann::json& v, const std::string& file) {
+    if (!v.is_object()) throw LoadError(file + ": \"sounds\" maps names to sound descriptions");
+    for (auto it = v.begin(); it != v.end(); ++it) AudioClips::get().define(it.key(), it.value(), file);
+});
+
+static ShorthandRegistrar audioShort("audio", [](const nlohmann::json& v) {
+    return std::make_pair(std::string("AudioSource"), v.is_object() ? v : nlohmann::json{{"clip", v}});
+});
+
+// ---------------------------------------------------------------------------------------------
+
+float AudioSource::clipLength() const {
+    const ClipDef* c = AudioClips::get().find(clip);
+    return c ? c->length : 0.0f;
+}
+
+void AudioSource::play() {
+    if (!enabled() || !object() || !object()->activeInHierarchy()) return;  // a disabled source is silent
+    const ClipDef* c = AudioClips::get().find(clip);
+    if (!c) {
+        if (!clip.empty()) log::warn("audio source '" + object()->path() + "': no sound named '" + clip + "'");
+        return;
+    }
+    state_ = Playing;
+    startedAt_ = engine().unscaledTime();
+    pausedPos_ = 0;
+    ++plays_;
+    if (auto* b = audioBackend()) { b->play(this, *c); b->volume(this, mute ? 0 : volume); }
+}
+
+void AudioSource::playOneShot() { play(); }
+
+void AudioSource::pause() {
+    if (state_ != Playing || !isPlaying()) { if (state_ == Playing) state_ = Stopped; return; }
+    pausedPos_ = time();
+    state_ = Paused;
+    if (auto* b = audioBackend()) b->pause(this);
+}
+
+void AudioSource::unPause() {
+    if (state_ != Paused) return;
+    state_ = Playing;
+    startedAt_ = engine().unscaledTime() - pausedPos_;
+    if (auto* b = audioBackend()) b->resume(this);
+}
+
+void AudioSource::stop() {
+    if (state_ == Stopped) return;
+    state_ = Stopped;
+    if (auto* b = audioBackend()) b->stop(this);
+}
+
+float AudioSource::time() const {
+    if (state_ == Paused) return (float)pausedPos_;
+    if (state_ != Playing) return 0;
+    double t = engine().unscaledTime() - startedAt_;
+    float len = clipLength();
+    if (loop && len > 0) t = std::fmod(t, (double)len);
+    return (float)t;
+}
+
+bool AudioSource::isPlaying() const {
+    if (state_ != Playing) return false;
+    if (loop) return true;
+    return engine().unscaledTime() - startedAt_ < clipLength();
+}
+
+void AudioSource::setVolume(float v) {
+    volume = v;
+    if (auto* b = audioBackend()) b->volume(this, mute ? 0 : v);
+}
+
+void AudioSource::onEnable() {
+    if (!awoken_) {
+        awoken_ = true;
+        if (playOnAwake) play();
+    }
+}
+void AudioSource::onDisable() { stop(); }
+void AudioSource::onDestroy() { stop(); }
+
+}  // namespace lk
+
+using lk::AudioSource;
+LK_COMPONENT(AudioSource, lk::Component) {
+    c.field("clip", &AudioSource::clip)
+        .field("volume", &AudioSource::volume)
+        .field("loop", &AudioSource::loop)
+        .field("playOnAwake", &AudioSource::playOnAwake)
+        .field("mute", &AudioSource::mute)
+        .defaultField("clip")
+        .op("Play", &AudioSource::play)
+        .op("play", &AudioSource::play)
+        .op("Stop", &AudioSource::stop)
+        .op("stop", &AudioSource::stop)
+        .op("Pause", &AudioSource::pause);
+}

@@ -1,0 +1,488 @@
+#include "engine/scene/SceneLoader.h"
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include "engine/core/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace lk {
+
+std::map<std::string, SceneLoader::Shorthand>& SceneLoader::shorthands() {
+    static std::map<std::string, Shorthand> m;
+    return m;
+}
+std::map<std::string, SceneLoader::Section>& SceneLoader::sections() {
+    static std::map<std::string, Section> m;
+    return m;
+}
+
+namespace {
+
+// Counts lines as the JSON lexer reads characters, so the DOM can carry line numbers.
+struct LineIter {
+    using iterator_category = std::input_iterator_tag;
+    using value_type = char;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const char*;
+    using reference = const char&;
+    const char* p;
+    int* line;
+    reference operator*() const { return *p; }
+    LineIter& operator++() { if (*p == '\n') ++*line; ++p; return *this; }
+    LineIter operator++(int) { LineIter t = *this; ++*this; return t; }
+    bool operator==(const LineIter& o) const { return p == o.p; }
+    bool operator!=(const LineIter& o) const { return p != o.p; }
+};
+
+struct AnnotatingSax : nlohmann::json_sax<json> {
+    json root;
+    std::vector<json*> stack;
+    std::string curKey;
+    int* line;
+    std::string err;
+    explicit AnnotatingSax(int* l) : line(l) {}
+    json* put(json&& v) {
+        if (stack.empty()) { root = std::move(v); return &root; }
+        json& top = *stack.back();
+        if (top.is_array()) { top.push_back(std::move(v)); return &top.back(); }
+        json& slot = top[curKey];
+        slot = std::move(v);
+        return &slot;
+    }
+    bool null() override { put(nullptr); return true; }
+    bool boolean(bool v) override { put(v); return true; }
+    bool number_integer(number_integer_t v) override { put(v); return true; }
+    bool number_unsigned(number_unsigned_t v) override { put(v); return true; }
+    bool number_float(number_float_t v, const string_t&) override { put(v); return true; }
+    bool string(string_t& v) override { put(v); return true; }
+    bool binary(binary_t&) override { return false; }
+    bool start_object(std::size_t) override {
+        json* o = put(json::object());
+        (*o)["@line"] = *line;
+        stack.push_back(o);
+        return true;
+    }
+    bool key(string_t& k) override { curKey = k; return true; }
+    bool end_object() override { stack.pop_back(); return true; }
+    bool start_array(std::size_t) override { stack.push_back(put(json::array())); return true; }
+    bool end_array() override { stack.pop_back(); return true; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
+        err = ex.what();
+        // keep only the readable tail of the library's message
+        auto p = err.find("syntax error");
+        if (p != std::string::npos) err = err.substr(p);
+        return false;
+    }
+};
+
+std::string lineOf(const json& j) {
+    if (j.is_object() && j.contains("@line")) return std::to_string(j["@line"].get<int>());
+    return "?";
+}
+
+json stripAnnotations(const json& v) {
+    if (v.is_object()) {
+        json o = json::object();
+        for (auto it = v.begin(); it != v.end(); ++it)
+            if (it.key().empty() || it.key()[0] != '@') o[it.key()] = stripAnnotations(it.value());
+        return o;
+    }
+    if (v.is_array()) {
+        json a = json::array();
+        for (auto& e : v) a.push_back(stripAnnotations(e));
+        return a;
+    }
+    return v;
+}
+
+void tagFile(json& objects, const std::string& file) {
+    if (!objects.is_array()) return;
+    for (auto& o : objects) {
+        if (!o.is_object()) continue;
+        if (!o.contains("@file")) o["@file"] = file;
+        if (o.contains("children")) tagFile(o["children"], file);
+    }
+}
+
+// Deep merge of an object entry over an included one of the same name.
+void mergeObject(json& base, const json& over) {
+    for (auto it = over.begin(); it != over.end(); ++it) {
+        const std::string& k = it.key();
+        if (k == "name") continue;
+        if (k == "components" && base.contains("components") && it->is_object()) {
+            for (auto c = it->begin(); c != it->end(); ++c) {
+                if (c.key()[0] == '@') continue;
+                json& bc = base["components"][c.key()];
+                if (bc.is_object() && c->is_object()) {
+                    for (auto f = c->begin(); f != c->end(); ++f) bc[f.key()] = *f;
+                } else {
+                    bc = *c;
+                }
+            }
+        } else if (k == "children" && base.contains("children") && it->is_array()) {
+            for (auto& ch : *it) {
+                bool merged = false;
+                if (ch.is_object() && ch.contains("name"))
+                    for (auto& bch : base["children"])
+                        if (bch.is_object() && bch.value("name", "") == ch["name"]) {
+                            if (ch.value("remove", false)) { bch["remove"] = true; merged = true; break; }
+                            mergeObject(bch, ch);
+                            merged = true;
+                            break;
+                        }
+                if (!merged) base["children"].push_back(ch);
+            }
+        } else if (k[0] != '@') {
+            base[k] = *it;
+        } else if (k == "@line" || k == "@file") {
+            // keep the included object's position unless the override has real content
+        }
+    }
+}
+
+json* findEntry(json& objects, const std::string& path) {
+    size_t slash = path.find('/');
+    std::string first = path.substr(0, slash);
+    for (auto& o : objects) {
+        if (!o.is_object() || o.value("name", "") != first) continue;
+        if (slash == std::string::npos) return &o;
+        if (!o.contains("children")) return nullptr;
+        return findEntry(o["children"], path.substr(slash + 1));
+    }
+    return nullptr;
+}
+
+void dropRemoved(json& objects) {
+    json kept = json::array();
+    for (auto& o : objects) {
+        if (o.is_object() && o.value("remove", false)) continue;
+        if (o.is_object() && o.contains("children")) dropRemoved(o["children"]);
+        kept.push_back(o);
+    }
+    objects = kept;
+}
+
+}  // namespace
+
+json SceneLoader::readAnnotated(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw LoadError(path + ": cannot read the file");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    int line = 1;
+    AnnotatingSax sax(&line);
+    LineIter b{text.data(), &line}, e{text.data() + text.size(), &line};
+    bool ok = json::sax_parse(b, e, &sax, nlohmann::json::input_format_t::json, true, true);
+    if (!ok) throw LoadError(path + ":" + std::to_string(line) + ": " + (sax.err.empty() ? "bad JSON" : sax.err));
+    return std::move(sax.root);
+}
+
+json SceneLoader::resolveFile(const std::string& path, int depth) {
+    if (depth > 8) throw LoadError(path + ": includes nest too deeply (a cycle?)");
+    json f = readAnnotated(path);
+    if (!f.is_object()) throw LoadError(path + ":1: a scene file is a JSON object");
+    for (auto it = f.begin(); it != f.end(); ++it) {
+        const std::string& k = it.key();
+        if (k[0] == '@' || k == "include" || k == "set" || k == "objects" || k == "name" || k == "comment") continue;
+        if (!sections().count(k)) throw LoadError(path + ":" + lineOf(f) + ": unknown top-level key '" + k + "'");
+    }
+    json objects = f.value("objects", json::array());
+    if (!objects.is_array()) throw LoadError(path + ":" + lineOf(f) + ": \"objects\" must be a list");
+    tagFile(objects, path);
+    json result = json::object();
+    result["@line"] = 1;
+    result["@file"] = path;
+    json merged = json::array();
+    json sectionsAcc = json::object();
+    if (f.contains("include")) {
+        json inc = f["include"];
+        if (inc.is_string()) inc = json::array({inc});
+        if (!inc.is_array()) throw LoadError(path + ":" + lineOf(f) + ": \"include\" is a file name or a list of them");
+        for (auto& i : inc) {
+            if (!i.is_string()) throw LoadError(path + ":" + lineOf(f) + ": \"include\" entries are names");
+            std::string name = i.get<std::string>();
+            if (name.find("..") != std::string::npos) throw LoadError(path + ": include '" + name + "' leaves the scenes folder");
+            std::string incPath = engine().scenesDir() + "/" + name + ".json";
+            json sub = resolveFile(incPath, depth + 1);
+            for (auto& o : sub["objects"]) merged.push_back(o);
+            for (auto it = sub.begin(); it != sub.end(); ++it)
+                if (it.key() != "objects" && it.key()[0] != '@') sectionsAcc[it.key()] = *it;
+        }
+    }
+    for (auto& o : objects) {
+        if (!o.is_object()) throw LoadError(path + ":" + lineOf(f) + ": an object entry must be a JSON object");
+        json* same = nullptr;
+        if (o.contains("name"))
+            for (auto& m : merged)
+                if (m.value("name", "") == o["name"]) { same = &m; break; }
+        if (same) {
+            if (o.value("remove", false)) (*same)["remove"] = true;
+            else mergeObject(*same, o);
+        } else {
+            merged.push_back(o);
+        }
+    }
+    for (auto it = f.begin(); it != f.end(); ++it) {
+        const std::string& k = it.key();
+        if (sections().count(k)) {
+            if (sectionsAcc.contains(k) && sectionsAcc[k].is_object() && it->is_object())
+                for (auto s = it->begin(); s != it->end(); ++s) sectionsAcc[k][s.key()] = *s;
+            else sectionsAcc[k] = *it;
+        }
+    }
+    if (f.contains("set")) {
+        const json& set = f["set"];
+        if (!set.is_object()) throw LoadError(path + ":" + lineOf(f) + ": \"set\" maps \"object:Class.field\" to values");
+        for (auto it = set.begin(); it != set.end(); ++it) {
+            const std::string& k = it.key();
+            if (k[0] == '@') continue;
+            size_t colon = k.rfind(':');
+            size_t dot = k.find('.', colon == std::string::npos ? 0 : colon);
+            if (colon == std::string::npos || dot == std::string::npos)
+                throw LoadError(path + ":" + lineOf(set) + ": set key '" + k + "' is not object:Class.field");
+            std::string objPath = k.substr(0, colon), cls = k.substr(colon + 1, dot - colon - 1), field = k.substr(dot + 1);
+            json* entry = findEntry(merged, objPath);
+            if (!entry) throw LoadError(path + ":" + lineOf(set) + ": set '" + k + "': no object '" + objPath + "'");
+            json& comp = (*entry)["components"][cls];
+            if (comp.is_array()) throw LoadError(path + ":" + lineOf(set) + ": set '" + k + "': " + cls + " appears twice on the object");
+            if (comp.is_null()) comp = json::object();
+            comp[field] = *it;
+        }
+    }
+    dropRemoved(merged);
+    result["objects"] = merged;
+    for (auto it = sectionsAcc.begin(); it != sectionsAcc.end(); ++it) result[it.key()] = *it;
+    return result;
+}
+
+namespace {
+
+struct Ctx : FieldCtx {
+    struct Where {
+        std::string file;
+        std::string line;
+        std::string object;
+        std::string field;
+    } cur;
+    struct Deferred {
+        Where where;
+        std::string path;
+        std::function<void(SceneObject*)> assign;
+    };
+    std::vector<Deferred> deferred;
+    std::vector<SceneObject*>* built = nullptr;
+    std::vector<SceneObject*>* roots = nullptr;
+
+    [[noreturn]] void fail(const std::string& what) override {
+        std::string msg = cur.file + ":" + cur.line + ": ";
+        if (!cur.object.empty()) msg += "object '" + cur.object + "': ";
+        if (!cur.field.empty()) msg += cur.field + ": ";
+        throw LoadError(msg + what);
+    }
+    void deferObject(const json& path, std::function<void(SceneObject*)> assign) override {
+        if (!path.is_string()) fail("expected an object path");
+        deferred.push_back(Deferred{cur, path.get<std::string>(), std::move(assign)});
+    }
+    SceneObject* tryResolve(const std::string& path) override {
+        size_t slash = path.find('/');
+        std::string first = path.substr(0, slash);
+        std::string rest = slash == std::string::npos ? "" : path.substr(slash + 1);
+        auto descend = [&](SceneObject* o) -> SceneObject* { return rest.empty() ? o : o->findChild(rest); };
+        for (auto* r : *roots)
+            if (r->name == first)
+                if (auto* x = descend(r)) return x;
+        for (auto* o : *built)
+            if (o->name == first)
+                if (auto* x = descend(o)) return x;
+        // persistent services may be referenced too
+        for (auto* p : engine().persistentRoots())
+            if (p->name == first)
+                if (auto* x = descend(p)) return x;
+        return nullptr;
+    }
+};
+
+std::string objLabel(const json& o) {
+    if (o.contains("name") && o["name"].is_string()) return o["name"].get<std::string>();
+    return "(unnamed)";
+}
+
+}  // namespace
+
+std::vector<SceneObject*> SceneLoader::build(const json& file, Scene& out) {
+    Ctx ctx;
+    std::vector<SceneObject*> built, roots;
+    ctx.built = &built;
+    ctx.roots = &roots;
+    std::vector<std::unique_ptr<SceneObject>> owned;
+    auto guard = [&](auto&& fn) {
+        if (!collect_) { fn(); return; }
+        try { fn(); } catch (const LoadError& e) { errors_.push_back(e.what()); }
+    };
+
+    // sections first: objects may name the sounds they define
+    for (auto it = file.begin(); it != file.end(); ++it)
+        if (sections().count(it.key())) {
+            std::string where = file.value("@file", std::string("?"));
+            guard([&] { sections()[it.key()](stripAnnotations(*it), where); });
+        }
+
+    std::function<void(const json&, SceneObject*, const std::string&)> make;
+    make = [&](const json& e, SceneObject* parent, const std::string& parentPath) {
+        ctx.cur = {e.value("@file", std::string("?")), lineOf(e), "", ""};
+        if (!e.contains("name") || !e["name"].is_string()) {
+            ctx.cur.object = parentPath.empty() ? "" : parentPath + "/?";
+            ctx.fail("every object needs a \"name\"");
+        }
+        auto obj = std::make_unique<SceneObject>(e["name"].get<std::string>());
+        SceneObject* o = obj.get();
+        std::string path = parentPath.empty() ? o->name : parentPath + "/" + o->name;
+        ctx.cur.object = path;
+        o->sourceFile = ctx.cur.file;
+        o->sourceLine = e.value("@line", 0);
+        built.push_back(o);
+        owned.push_back(std::move(obj));
+        if (parent) { o->parent_ = parent; parent->children_.push_back(o); }
+        else roots.push_back(o);
+
+        std::map<std::string, json> comps;       // class -> fields (or list of them)
+        std::vector<std::string> order;
+        auto addComp = [&](const std::string& cls, const json& fields) {
+            if (!comps.count(cls)) { order.push_back(cls); comps[cls] = fields; return; }
+            json& have = comps[cls];
+            if (have.is_object() && fields.is_object())
+                for (auto f = fields.begin(); f != fields.end(); ++f) have[f.key()] = *f;
+            else ctx.fail("component " + cls + " given twice");
+        };
+        for (auto it = e.begin(); it != e.end(); ++it) {
+            const std::string& k = it.key();
+            const json& v = it.value();
+            ctx.cur.field = k;
+            if (k[0] == '@' || k == "name" || k == "children" || k == "components" || k == "comment" || k == "remove") continue;
+            guard([&] {
+                if (k == "tag") { if (!v.is_string()) ctx.fail("expected a text"); o->tag = v.get<std::string>(); }
+                else if (k == "layer") { if (!v.is_number_integer()) ctx.fail("expected an integer"); o->layer = v.get<int>(); }
+                else if (k == "active") { if (!v.is_boolean()) ctx.fail("expected true or false"); o->active_ = v.get<bool>(); }
+                else if (k == "at") o->pos_ = parseVec(v, ctx, 2, Vec3(0));
+                else if (k == "rot") {
+                    Vec3 r = v.is_number() ? Vec3(0, 0, v.get<float>()) : parseVec(v, ctx, 3, Vec3(0));
+                    o->rot_ = eulerToQuat(r);
+                } else if (k == "scale") {
+                    o->scale_ = v.is_number() ? Vec3(v.get<float>(), v.get<float>(), 1) : parseVec(v, ctx, 2, Vec3(1));
+                } else if (shorthands().count(k)) {
+                    auto [cls, fields] = shorthands()[k](v);
+                    addComp(cls, fields);
+                } else {
+                    ctx.fail("unknown key (known: name, tag, layer, active, at, rot, scale, components, children, and the shorthands)");
+                }
+            });
+        }
+        ctx.cur.field.clear();
+        if (e.contains("components")) {
+            const json& cs = e["components"];
+            if (!cs.is_object()) ctx.fail("\"components\" maps class names to their fields");
+            for (auto it = cs.begin(); it != cs.end(); ++it) {
+                if (it.key()[0] == '@') continue;
+                if (comps.count(it.key()) && it->is_object()) {
+                    for (auto f = it->begin(); f != it->end(); ++f) comps[it.key()][f.key()] = *f;
+                } else if (!comps.count(it.key())) {
+                    order.push_back(it.key());
+                    comps[it.key()] = *it;
+                } else ctx.fail("component " + it.key() + " given twice");
+            }
+        }
+        for (auto& cls : order) {
+            ctx.cur.field = cls;
+            const json& spec = comps[cls];
+            if (spec.is_object() && spec.contains("@line")) ctx.cur.line = lineOf(spec);
+            guard([&] {
+                const ClassInfo* ci = Registry::get().find(cls);
+                if (!ci) ctx.fail("unknown component class '" + cls + "'");
+                if (!ci->make) ctx.fail("component class '" + cls + "' cannot be placed in a scene");
+                std::vector<const json*> list;
+                if (spec.is_array()) for (auto& s : spec) list.push_back(&s);
+                else list.push_back(&spec);
+                for (const json* one : list) {
+                    if (!one->is_object() && !one->is_null()) {
+                        if (ci->defaultField.empty()) ctx.fail("expected the component's fields as an object");
+                    }
+                    auto comp = ci->make();
+                    Component* c = comp.get();
+                    o->attach(std::move(comp));
+                    json fields = one->is_object() ? *one : (one->is_null() ? json::object() : json{{ci->defaultField, *one}});
+                    for (auto f = fields.begin(); f != fields.end(); ++f) {
+                        if (f.key()[0] == '@') continue;
+                        ctx.cur.field = cls + "." + f.key();
+                        const FieldInfo* fi = ci->field(f.key());
+                        guard([&] {
+                            if (!fi) {
+                                std::string known;
+                                for (auto& n : ci->fieldNames()) known += (known.empty() ? "" : ", ") + n;
+                                ctx.fail("unknown field '" + f.key() + "' of " + cls + (known.empty() ? " (it has none)" : " (fields: " + known + ")"));
+                            }
+                            fi->set(c, stripAnnotations(f.value()), ctx);
+                        });
+                    }
+                }
+            });
+        }
+        ctx.cur.field.clear();
+        if (e.contains("children")) {
+            if (!e["children"].is_array()) ctx.fail("\"children\" must be a list");
+            for (auto& ch : e["children"]) {
+                if (!ch.is_object()) ctx.fail("a child entry must be a JSON object");
+                guard([&] { make(ch, o, path); });
+            }
+        }
+    };
+
+    const json& objects = file["objects"];
+    for (auto& e : objects) guard([&] { make(e, nullptr, ""); });
+
+    for (auto& d : ctx.deferred) {
+        ctx.cur = d.where;
+        guard([&] {
+            SceneObject* t = ctx.tryResolve(d.path);
+            if (!t) ctx.fail("no object '" + d.path + "'");
+            d.assign(t);
+        });
+    }
+    if (collect_ && !errors_.empty()) throw LoadError(errors_.front());
+    for (auto& o : owned) {
+        o->scene_ = &out;
+        out.objects.push_back(std::move(o));
+    }
+    return roots;
+}
+
+void SceneLoader::buildScene(const std::string& path, Scene& out) {
+    json f = resolveFile(path);
+    build(f, out);
+}
+
+std::vector<SceneObject*> SceneLoader::buildInto(const std::string& path, Scene& out) {
+    json f = resolveFile(path);
+    return build(f, out);
+}
+
+std::vector<std::string> SceneLoader::validate(const std::string& path) {
+    collect_ = true;
+    errors_.clear();
+    try {
+        json f = resolveFile(path);
+        Scene scratch;
+        build(f, scratch);
+    } catch (const LoadError& e) {
+        if (errors_.empty() || errors_.front() != e.what()) errors_.insert(errors_.begin(), e.what());
+    } catch (const std::exception& e) {
+        errors_.push_back(path + ": " + e.what());
+    }
+    // drop duplicates, keep order
+    std::vector<std::string> uniq;
+    for (auto& e : errors_)
+        if (std::find(uniq.begin(), uniq.end(), e) == uniq.end()) uniq.push_back(e);
+    return uniq;
+}
+
+}  // namespace lk

@@ -1,0 +1,51 @@
+#pragma once
+// Scene files: JSON (comments allowed) with prefab includes and overrides.
+//   { "include": "prefabs/level", "set": { "Exit:Exit.isTouchToOpen": false },
+//     "sounds": { ... }, "objects": [ { "name": ..., "components": { ... }, "children": [...] } ] }
+// Every error names the file, the line, the object and the field.
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+#include "engine/core/Engine.h"
+#include "engine/core/Registry.h"
+
+namespace lk {
+
+class SceneLoader {
+public:
+    // Build every object of a scene file into `out` (not yet active). Throws LoadError.
+    void buildScene(const std::string& path, Scene& out);
+    // Append the objects of a file (a resource template) to a live scene; returns its roots.
+    std::vector<SceneObject*> buildInto(const std::string& path, Scene& out);
+    // Check a file without keeping anything; returns every error found.
+    std::vector<std::string> validate(const std::string& path);
+
+    // Read JSON with comments; every JSON object gets "@line" (and "@file" on object entries).
+    static json readAnnotated(const std::string& path);
+    // The file after includes, removals and "set" overrides are applied.
+    static json resolveFile(const std::string& path, int depth = 0);
+
+    // A shorthand key of an object entry ("sprite", "collider", "audio", ...) turns into a
+    // component: return the class name and the fields to set.
+    using Shorthand = std::function<std::pair<std::string, json>(const json& value)>;
+    static std::map<std::string, Shorthand>& shorthands();
+    // A top-level section ("sounds", ...) handed to the module that owns it.
+    using Section = std::function<void(const json& value, const std::string& file)>;
+    static std::map<std::string, Section>& sections();
+
+private:
+    std::vector<SceneObject*> build(const json& file, Scene& out);
+    bool collect_ = false;
+    std::vector<std::string> errors_;
+};
+
+// Registers a shorthand at static-init time.
+struct ShorthandRegistrar {
+    ShorthandRegistrar(const std::string& key, SceneLoader::Shorthand f) { SceneLoader::shorthands()[key] = std::move(f); }
+};
+struct SectionRegistrar {
+    SectionRegistrar(const std::string& key, SceneLoader::Section f) { SceneLoader::sections()[key] = std::move(f); }
+};
+
+}  // namespace lk
