@@ -1,0 +1,19 @@
+#!/bin/sh
+# Set up, build and run every test: a release build, then a Debug build with AddressSanitizer
+# and UndefinedBehaviorSanitizer so memory errors fail too. Ends with CTest's summary line.
+set -e
+cd "$(dirname "$0")/.."
+tools/setup.sh
+JOBS="$(nproc)"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build -j"$JOBS"
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DLK_SANITIZE=ON >/dev/null
+cmake --build build-asan -j"$JOBS"
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+status=0
+echo "== sanitizer build =="
+(cd build-asan && ctest --output-on-failure -j"$JOBS" --timeout 600) || status=1
+echo "== release build =="
+(cd build && ctest --output-on-failure -j"$JOBS" --timeout 600) || status=1
+exit $status
