@@ -1,0 +1,222 @@
+#include "engine/render/DrawList.h"
+#include <algorithm>
+#include <map>
+#include "engine/core/Engine.h"
+#if __has_include("engine/ads/AdNetwork.h")
+#include "engine/ads/AdNetwork.h"
+#define LK_DRAW_ADS 1
+#endif
+
+namespace lk {
+
+namespace {
+
+struct ProviderEntry { int id; DrawList::Provider fn; };
+std::vector<ProviderEntry>& providers() { static std::vector<ProviderEntry> p; return p; }
+int nextProviderId = 1;
+
+class DrawSystem : public Subsystem {
+public:
+    void draw() override { DrawList::current().build(); }
+};
+bool eachFrame = false;
+
+}  // namespace
+
+DrawList& DrawList::current() { static DrawList l; return l; }
+
+void DrawList::enableEachFrame() {
+    static DrawSystem sys;
+    engine().addSubsystem(&sys);  // idempotent, and safe again after engine().reset()
+    eachFrame = true;
+}
+bool DrawList::enabledEachFrame() { return eachFrame; }
+
+int DrawList::addUiProvider(Provider p) {
+    int id = nextProviderId++;
+    providers().push_back({id, std::move(p)});
+    return id;
+}
+
+void DrawList::removeUiProvider(int id) {
+    auto& v = providers();
+    v.erase(std::remove_if(v.begin(), v.end(), [&](const ProviderEntry& e) { return e.id == id; }), v.end());
+}
+
+DrawCmd& DrawList::add(DrawCmd c) {
+    cmds_.push_back(std::move(c));
+    return cmds_.back();
+}
+
+Xform DrawList::canvasToScreen() {
+    Xform m(1.0f);
+    m[2] = glm::vec3(Camera::screenWidth / 2, Camera::screenHeight / 2, 1);
+    return m;
+}
+
+DrawCmd& DrawList::addCanvasShape(Shape s, Vec2 center, Vec2 size, Color fill, Color outline, float outlineWidth, float radius) {
+    DrawCmd c;
+    c.layer = DrawLayer::Ui;
+    c.shape = s;
+    c.xf = canvasToScreen();
+    c.xf[2] += glm::vec3(center, 0);
+    c.size = size;
+    c.fill = fill;
+    c.outline = outline;
+    c.outlineWidth = outlineWidth;
+    c.radius = radius;
+    return add(std::move(c));
+}
+
+DrawCmd& DrawList::addCanvasText(const std::string& text, Vec2 center, float size, Color color, TextAlign align, float wrapWidth) {
+    DrawCmd c;
+    c.kind = DrawCmd::Kind::Text;
+    c.layer = DrawLayer::Ui;
+    c.xf = canvasToScreen();
+    c.xf[2] += glm::vec3(center, 0);
+    c.text = text;
+    c.textSize = size;
+    c.textColor = color;
+    c.align = align;
+    c.wrapWidth = wrapWidth;
+    return add(std::move(c));
+}
+
+Xform DrawList::objectToScreen(const SceneObject& o, const Camera& cam) {
+    glm::mat4 m = o.localToWorld();
+    // Orthographic view down z: the x/y rows of the world matrix, dropping z.
+    Xform w(glm::vec3(m[0].x, m[0].y, 0), glm::vec3(m[1].x, m[1].y, 0), glm::vec3(m[3].x, m[3].y, 1));
+    Vec3 e = cam.eye();
+    float ppu = Camera::screenHeight / (2 * cam.orthographicSize);
+    Xform v(glm::vec3(ppu, 0, 0), glm::vec3(0, ppu, 0),
+            glm::vec3(-e.x * ppu + Camera::screenWidth / 2, -e.y * ppu + Camera::screenHeight / 2, 1));
+    return v * w;
+}
+
+void DrawList::build() {
+    cmds_.clear();
+    Engine& e = engine();
+    Camera* cam = Camera::main();
+    background = cam->background;
+
+    // World: everything drawn, then sorted far to near, low to high order, early to late.
+    std::vector<DrawCmd> world;
+    long order = 0;
+    for (SceneObject* o : e.allObjects()) {
+        ++order;
+        if (o->destroyed() || !o->activeInHierarchy()) continue;
+        float z = o->position().z;
+        Xform xf;
+        bool haveXf = false;
+        auto objXf = [&]() -> const Xform& {
+            if (!haveXf) { xf = objectToScreen(*o, *cam); haveXf = true; }
+            return xf;
+        };
+        for (Sprite* s : o->getAll<Sprite>()) {
+            if (!s->enabled() || s->shape == Shape::None) continue;
+            DrawCmd c;
+            c.shape = s->shape;
+            c.xf = objXf();
+            c.size = s->size;
+            c.radius = s->radius;
+            c.points = s->points;
+            c.fill = mulColor(s->color, s->materialColor);
+            c.outline = mulColor(s->outline, s->materialColor);
+            c.outlineWidth = s->outlineWidth;
+            c.image = s->image;
+            c.flipX = s->flipX;
+            c.flipY = s->flipY;
+            c.sortingOrder = s->sortingOrder;
+            c.depth = z;
+            c.sceneOrder = order;
+            c.source = o;
+            if (s->shape == Shape::Line && c.outline.a <= 0) {
+                // a line is drawn with its fill colour at the outline width
+                c.outline = c.fill;
+            }
+            world.push_back(std::move(c));
+            if (!s->label.empty()) {
+                DrawCmd t;
+                t.kind = DrawCmd::Kind::Text;
+                t.xf = objXf();
+                t.xf[2] += glm::vec3(xfVector(objXf(), s->localCenter()), 0);
+                t.text = s->label;
+                t.textSize = s->labelSize;
+                t.textColor = mulColor(s->labelColor, s->materialColor);
+                t.wrapWidth = s->localSize().x;
+                t.sortingOrder = s->sortingOrder;
+                t.depth = z;
+                t.sceneOrder = order;
+                t.source = o;
+                world.push_back(std::move(t));
+            }
+        }
+        for (TextMesh* tm : o->getAll<TextMesh>()) {
+            if (!tm->enabled() || tm->text.empty()) continue;
+            DrawCmd t;
+            t.kind = DrawCmd::Kind::Text;
+            t.xf = objXf();
+            t.text = tm->text;
+            t.textSize = tm->characterSize;
+            t.textColor = tm->color;
+            t.align = tm->align;
+            t.sortingOrder = tm->sortingOrder;
+            t.depth = z;
+            t.sceneOrder = order;
+            t.source = o;
+            world.push_back(std::move(t));
+        }
+    }
+    // The hit test picks the smallest z, then the higher sorting order, then the later object:
+    // that one must be drawn last.
+    std::stable_sort(world.begin(), world.end(), [](const DrawCmd& a, const DrawCmd& b) {
+        if (a.depth != b.depth) return a.depth > b.depth;
+        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+        return a.sceneOrder < b.sceneOrder;
+    });
+    cmds_ = std::move(world);
+
+    for (auto& p : std::vector<ProviderEntry>(providers())) {
+        size_t first = cmds_.size();
+        p.fn(*this);
+        for (size_t i = first; i < cmds_.size(); ++i)
+            if (cmds_[i].layer == DrawLayer::World) cmds_[i].layer = DrawLayer::Ui;
+    }
+
+#ifdef LK_DRAW_ADS
+    if (const FullscreenPlaceholder* ad = AdNetwork::get().fullscreen()) {
+        auto rectCmd = [&](const AdRect& r, Color fill, Color outline, float ow) -> DrawCmd& {
+            DrawCmd c;
+            c.layer = DrawLayer::Overlay;
+            c.shape = Shape::Rect;
+            c.xf = Xform(1.0f);
+            c.xf[2] = glm::vec3(r.x + r.w / 2, r.y + r.h / 2, 1);
+            c.size = Vec2(r.w, r.h);
+            c.fill = fill;
+            c.outline = outline;
+            c.outlineWidth = ow;
+            return add(std::move(c));
+        };
+        auto textCmd = [&](const std::string& s, Vec2 at, float size, Color col, float wrap) {
+            DrawCmd c;
+            c.kind = DrawCmd::Kind::Text;
+            c.layer = DrawLayer::Overlay;
+            c.xf = Xform(1.0f);
+            c.xf[2] = glm::vec3(at, 1);
+            c.text = s;
+            c.textSize = size;
+            c.textColor = col;
+            c.wrapWidth = wrap;
+            add(std::move(c));
+        };
+        rectCmd(ad->screen, {0.05f, 0.05f, 0.08f, 1}, {0, 0, 0, 0}, 0);
+        rectCmd(ad->body, {0.85f, 0.85f, 0.9f, 1}, {0.4f, 0.4f, 0.5f, 1}, 3);
+        textCmd(ad->title, {ad->screen.x + ad->screen.w / 2, ad->body.y + ad->body.h + 60}, 40, {1, 1, 1, 1}, ad->screen.w - 40);
+        textCmd(ad->unitId, {ad->body.x + ad->body.w / 2, ad->body.y + ad->body.h / 2}, 22, {0.2f, 0.2f, 0.25f, 1}, ad->body.w - 20);
+        rectCmd(ad->closeButton, {0.3f, 0.3f, 0.35f, 1}, {1, 1, 1, 1}, 2);
+        textCmd("X", {ad->closeButton.x + ad->closeButton.w / 2, ad->closeButton.y + ad->closeButton.h / 2}, 30, {1, 1, 1, 1}, 0);
+    }
+#endif
+}
+
+}  // namespace lk

@@ -1,0 +1,33 @@
+#pragma once
+// Per-frame debug windows (immediate-mode GUI) without pulling the GUI library into game code.
+// The desktop layer calls every registered callback between its GUI frame begin and end while
+// the overlay is shown (F3 toggles it); headless runs never call them.
+#include <functional>
+
+namespace lk {
+namespace overlay {
+
+// Registers a callback drawing GUI windows each frame; returns an id for remove().
+int add(std::function<void()> fn);
+void remove(int id);
+// Runs every callback (the platform layer, inside its GUI frame).
+void runAll();
+int count();
+
+// Measured frames per second of the window (0 headless), set by the platform layer.
+float fps();
+void setFps(float f);
+
+// Whether the overlay is shown (F3).
+bool visible();
+void setVisible(bool on);
+
+}  // namespace overlay
+
+namespace platform {
+// True when the desktop layer has a working immediate-mode GUI this run.
+bool imguiAvailable();
+void setImguiAvailable(bool on);
+}  // namespace platform
+
+}  // namespace lk
