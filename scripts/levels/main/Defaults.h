@@ -1,0 +1,13 @@
+#pragma once
+#include "engine/core/Component.h"
+
+namespace lk {
+
+// Per-level-scene settings; publishes the scene's level id for the rest of the game.
+class Defaults : public Component {
+public:
+    int LevelID = 0;
+    void start() override;
+};
+
+}  // namespace lk
