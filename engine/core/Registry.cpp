@@ -122,6 +122,9 @@ Vec3 parseVec(const json& v, FieldCtx& ctx, int minN, Vec3 def) {
 
 Component* findComponentOf(SceneObject* o, const std::type_info& t) {
     if (!o) return nullptr;
+    // a field typed as any component takes the object's first one
+    if (std::type_index(t) == std::type_index(typeid(Component)))
+        return o->components().empty() ? nullptr : o->components().front().get();
     for (auto& c : o->components()) {
         const ClassInfo* ci = Registry::get().find(std::type_index(typeid(*c)));
         for (const ClassInfo* k = ci; k; k = k->base)
