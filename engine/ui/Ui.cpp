@@ -1,0 +1,411 @@
+#include "engine/ui/Ui.h"
+#include <algorithm>
+#include <map>
+#include "engine/core/Engine.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/ui/Toggle.h"
+
+namespace lk {
+
+// ---------------------------------------------------------------------------------------------
+// placement
+
+namespace ui {
+
+Canvas* canvasOf(const SceneObject* o) {
+    Canvas* found = nullptr;
+    for (const SceneObject* x = o; x; x = x->parent())
+        if (auto* c = x->get<Canvas>()) found = c;  // the topmost one: nested canvases are plain subtrees
+    return found;
+}
+
+bool canvasPlacement(const SceneObject* o, Vec2& pos, Vec2& scale) {
+    Canvas* c = canvasOf(o);
+    if (!c) return false;
+    std::vector<const SceneObject*> chain;
+    for (const SceneObject* x = o; x && x != c->object(); x = x->parent()) chain.push_back(x);
+    pos = Vec2(0, 0);
+    scale = Vec2(1, 1);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        Vec3 lp = (*it)->localPosition(), ls = (*it)->localScale();
+        pos += scale * Vec2(lp);
+        scale *= Vec2(ls);
+    }
+    return true;
+}
+
+Vec2 screenToCanvas(Vec2 s) { return s - Vec2(Canvas::width / 2, Canvas::height / 2); }
+Vec2 canvasToScreen(Vec2 c) { return c + Vec2(Canvas::width / 2, Canvas::height / 2); }
+
+}  // namespace ui
+
+static void rectAt(const Widget& w, Vec2 pos, Vec2 scale, Vec2& mn, Vec2& mx) {
+    Vec2 sz = w.size * glm::abs(scale);
+    mn = pos - w.pivot * sz;
+    mx = mn + sz;
+}
+
+bool Widget::canvasRect(Vec2& mn, Vec2& mx) const {
+    Vec2 pos, scale;
+    if (!ui::canvasPlacement(object(), pos, scale)) return false;
+    rectAt(*this, pos, scale, mn, mx);
+    return true;
+}
+
+bool Widget::contains(Vec2 p) const {
+    Vec2 mn, mx;
+    return canvasRect(mn, mx) && p.x >= mn.x && p.x <= mx.x && p.y >= mn.y && p.y <= mx.y;
+}
+
+// ---------------------------------------------------------------------------------------------
+// buttons and images
+
+ButtonState Button::state() const {
+    if (!interactable) return ButtonState::Disabled;
+    return pressed_ ? ButtonState::Pressed : ButtonState::Normal;
+}
+
+Color Button::tint() const {
+    switch (state()) {
+        case ButtonState::Pressed: return pressedColor;
+        case ButtonState::Disabled: return disabledColor;
+        default: return normalColor;
+    }
+}
+
+bool Button::performClick() {
+    if (!interactable || !isActiveAndEnabled()) return false;
+    SceneObject* o = object();
+    o->send("OnClick");
+    // The list was built at load; copy it so a handler that edits it cannot pull it from under us.
+    CallbackList cbs = onClick;
+    for (auto& cb : cbs) cb.invoke();
+    return true;
+}
+
+Color Image::drawColor() const {
+    Color c = color;
+    if (auto* b = object()->get<Button>(); b && b->enabled()) c = mulColor(c, b->tint());
+    else if (auto* t = object()->get<Toggle>(); t && t->enabled()) c = mulColor(c, t->tint());
+    return c;
+}
+
+// ---------------------------------------------------------------------------------------------
+// scroll views
+
+void ScrollView::start() {
+    if (content && !started_) {
+        start_ = content->localPosition();
+        started_ = true;
+    }
+}
+
+void ScrollView::resetPosition() {
+    if (!content) return;
+    if (!started_) start();
+    content->setLocalPosition(start_);
+}
+
+Vec3 ScrollView::clamp(Vec3 p) const {
+    auto* view = object()->get<Widget>();
+    auto* cw = content ? content->get<Widget>() : nullptr;
+    if (!view || !cw || content->parent() != object()) return p;
+    // Both rects in the scroll view's local units (the content's parent space).
+    Vec2 cs = cw->size * glm::abs(Vec2(content->localScale()));
+    Vec2 vmin = -view->pivot * view->size, vmax = vmin + view->size;
+    auto axis = [&](float& v, int i, bool pinLow) {
+        float lo = vmax[i] - (1 - cw->pivot[i]) * cs[i];  // content's far edge on the view's far edge
+        float hi = vmin[i] + cw->pivot[i] * cs[i];        // content's near edge on the view's near edge
+        if (cs[i] <= view->size[i]) {
+            v = pinLow ? hi : lo;  // smaller than the view: pinned
+            return;
+        }
+        v = std::clamp(v, lo, hi);
+    };
+    if (horizontal) axis(p.x, 0, true);    // left edges together
+    if (vertical) axis(p.y, 1, false);     // top edges together
+    return p;
+}
+
+void ScrollView::dragTo(Vec3 startLocal, Vec2 delta) {
+    if (!content) return;
+    Vec3 p = startLocal;
+    Vec2 s = Vec2(object()->localScale());
+    Vec2 pos, scale;
+    if (ui::canvasPlacement(object(), pos, scale)) s = scale;  // canvas units -> content's parent units
+    if (horizontal && s.x != 0) p.x += delta.x / s.x;
+    if (vertical && s.y != 0) p.y += delta.y / s.y;
+    content->setLocalPosition(clamp(p));
+}
+
+// ---------------------------------------------------------------------------------------------
+// hit testing
+
+namespace ui {
+
+static std::vector<Canvas*> canvasesTopFirst() {
+    std::vector<Canvas*> out;
+    for (auto* c : engine().findComponents<Canvas>())
+        if (c->isActiveAndEnabled() && canvasOf(c->object()) == c) out.push_back(c);
+    // Later in the scene is on top among equal sorting orders.
+    std::reverse(out.begin(), out.end());
+    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder > b->sortingOrder; });
+    return out;
+}
+
+static SceneObject* hitIn(SceneObject* o, Vec2 p, Vec2 pos, Vec2 scale, bool isRoot) {
+    if (o->destroyed() || !o->activeInHierarchy()) return nullptr;
+    if (!isRoot) {
+        Vec3 lp = o->localPosition(), ls = o->localScale();
+        pos += scale * Vec2(lp);
+        scale *= Vec2(ls);
+    }
+    auto inside = [&](const Widget& w) {
+        Vec2 mn, mx;
+        rectAt(w, pos, scale, mn, mx);
+        return p.x >= mn.x && p.x <= mx.x && p.y >= mn.y && p.y <= mx.y;
+    };
+    // A scroll view clips its content: nothing of it is hit outside the view.
+    bool clip = false;
+    if (auto* sv = o->get<ScrollView>(); sv && sv->enabled())
+        if (auto* w = o->get<Widget>(); w && !inside(*w)) clip = true;
+    if (!clip) {
+        auto& ch = o->children();
+        for (auto it = ch.rbegin(); it != ch.rend(); ++it)
+            if (auto* h = hitIn(*it, p, pos, scale, false)) return h;
+    }
+    for (auto* w : o->getAll<Widget>())
+        if (w->enabled() && w->raycastTarget && inside(*w)) return o;
+    return nullptr;
+}
+
+SceneObject* hitTest(Vec2 screen) {
+    Vec2 p = screenToCanvas(screen);
+    for (auto* c : canvasesTopFirst())
+        if (auto* h = hitIn(c->object(), p, Vec2(0, 0), Vec2(1, 1), true)) return h;
+    return nullptr;
+}
+
+bool pointerOverUi(Vec2 screen) { return hitTest(screen) != nullptr; }
+
+SceneObject* clickTarget(SceneObject* hit) {
+    if (!hit) return nullptr;
+    Canvas* c = canvasOf(hit);
+    for (SceneObject* x = hit; x; x = x->parent()) {
+        if (auto* b = x->get<Button>(); b && b->isActiveAndEnabled()) return x;
+        if (auto* t = x->get<Toggle>(); t && t->isActiveAndEnabled()) return x;
+        if (c && x == c->object()) break;
+    }
+    return nullptr;
+}
+
+static SceneObject* dragTarget(SceneObject* hit) {
+    if (!hit) return nullptr;
+    Canvas* c = canvasOf(hit);
+    for (SceneObject* x = hit; x; x = x->parent()) {
+        if (auto* s = x->get<ScrollView>(); s && s->isActiveAndEnabled() && s->content) return x;
+        if (c && x == c->object()) break;
+    }
+    return nullptr;
+}
+
+static bool clickObject(SceneObject* target) {
+    if (!target || target->destroyed() || !target->activeInHierarchy()) return false;
+    if (auto* b = target->get<Button>(); b && b->isActiveAndEnabled()) return b->performClick();
+    if (auto* t = target->get<Toggle>(); t && t->isActiveAndEnabled()) return t->performClick();
+    return false;
+}
+
+bool clickAt(Vec2 screen) { return clickObject(clickTarget(hitTest(screen))); }
+
+Vec2 screenPointOf(SceneObject* o) {
+    if (!o) return Vec2(Canvas::width / 2, Canvas::height / 2);
+    Vec2 pos, scale;
+    if (canvasPlacement(o, pos, scale)) {
+        if (auto* w = o->get<Widget>()) {
+            Vec2 mn, mx;
+            rectAt(*w, pos, scale, mn, mx);
+            pos = (mn + mx) * 0.5f;
+        }
+        return canvasToScreen(pos);
+    }
+    return Camera::main()->worldToScreen(o->position());
+}
+
+// ---------------------------------------------------------------------------------------------
+// the per-frame input pass
+
+struct Pointer {
+    SceneObject* press = nullptr;  // click target under the pointer when it went down
+    SceneObject* drag = nullptr;   // scroll view that may take a drag
+    Vec2 downPos{0, 0};
+    Vec3 contentStart{0, 0, 0};
+    bool dragging = false;
+};
+
+class UiSystem : public Subsystem {
+public:
+    std::map<int, Pointer> pointers;
+    std::vector<SceneObject*> pressedLooks;  // buttons / toggles showing the pressed look
+
+    void forget(SceneObject* o) {
+        for (auto& [id, p] : pointers) {
+            if (p.press == o) p.press = nullptr;
+            if (p.drag == o) { p.drag = nullptr; p.dragging = false; }
+        }
+        pressedLooks.erase(std::remove(pressedLooks.begin(), pressedLooks.end(), o), pressedLooks.end());
+    }
+    void objectDestroyed(SceneObject* o) override { forget(o); }
+    void sceneUnloaded() override { clear(); }
+    void clear() {
+        clearLooks();
+        pointers.clear();
+    }
+    void clearLooks() {
+        for (auto* o : pressedLooks) setLook(o, false);
+        pressedLooks.clear();
+    }
+    static void setLook(SceneObject* o, bool on);
+
+    void down(int id, Vec2 pos) {
+        Pointer p;
+        SceneObject* hit = hitTest(pos);
+        p.press = clickTarget(hit);
+        p.drag = dragTarget(hit);
+        p.downPos = pos;
+        if (p.drag)
+            if (auto* sv = p.drag->get<ScrollView>(); sv && sv->content) p.contentStart = sv->content->localPosition();
+        pointers[id] = p;
+    }
+    void move(int id, Vec2 pos) {
+        auto it = pointers.find(id);
+        if (it == pointers.end()) return;
+        Pointer& p = it->second;
+        if (!p.dragging && p.drag && glm::length(pos - p.downPos) >= dragThreshold) {
+            p.dragging = true;
+            p.press = nullptr;  // a drag is no click
+        }
+        if (p.dragging && p.drag)
+            if (auto* sv = p.drag->get<ScrollView>(); sv && sv->isActiveAndEnabled())
+                sv->dragTo(p.contentStart, pos - p.downPos);
+    }
+    void up(int id, Vec2 pos) {
+        auto it = pointers.find(id);
+        if (it == pointers.end()) return;
+        move(id, pos);
+        SceneObject* target = it->second.press;
+        pointers.erase(it);
+        if (target && clickTarget(hitTest(pos)) == target) clickObject(target);
+    }
+
+    void pass() {
+        Input& in = engine().input();
+        if (in.blocked) {  // an overlay holds the input: nothing below it may be clicked
+            clear();
+            return;
+        }
+        if (engine().devicePath) {
+            for (auto& t : in.touches()) {
+                switch (t.phase) {
+                    case TouchPhase::Began: down(t.fingerId, t.position); break;
+                    case TouchPhase::Moved:
+                    case TouchPhase::Stationary: move(t.fingerId, t.position); break;
+                    case TouchPhase::Ended: up(t.fingerId, t.position); break;
+                    case TouchPhase::Canceled: pointers.erase(t.fingerId); break;
+                }
+            }
+        } else {
+            constexpr int mouse = -1;
+            Vec2 m = in.mousePosition();
+            if (in.mouseButtonDown()) down(mouse, m);
+            else if (in.mouseButton()) move(mouse, m);
+            else if (in.mouseButtonUp()) up(mouse, m);
+        }
+        // The pressed look: held down and still over the control it went down on.
+        clearLooks();
+        for (auto& [id, p] : pointers) {
+            if (!p.press || p.press->destroyed()) continue;
+            Vec2 at = (id == -1) ? in.mousePosition() : p.downPos;
+            for (auto& t : in.touches())
+                if (t.fingerId == id) at = t.position;
+            if (clickTarget(hitTest(at)) == p.press) {
+                setLook(p.press, true);
+                pressedLooks.push_back(p.press);
+            }
+        }
+    }
+};
+
+static UiSystem& sys() {
+    static UiSystem s;
+    return s;
+}
+
+void resetPointers() { sys().clear(); }
+
+}  // namespace ui
+
+struct UiAccess {
+    static void setPressed(Button& b, bool on) { b.pressed_ = on; }
+};
+
+void ui::UiSystem::setLook(SceneObject* o, bool on) {
+    if (auto* b = o->get<Button>()) UiAccess::setPressed(*b, on);
+    if (auto* t = o->get<Toggle>()) t->setPressedLook(on);
+}
+
+// ---------------------------------------------------------------------------------------------
+// canvas
+
+void Canvas::onCreate() { engine().addSubsystem(&ui::sys()); }
+
+void Canvas::update() {
+    // One pass a frame over all canvases, run by the first live root canvas.
+    for (auto* c : engine().findComponents<Canvas>()) {
+        if (!c->isActiveAndEnabled() || ui::canvasOf(c->object()) != c) continue;
+        if (c == this) ui::sys().pass();
+        return;
+    }
+}
+
+}  // namespace lk
+
+// ---------------------------------------------------------------------------------------------
+// registration
+
+LK_ENUM_NAMES(lk::ImageShape, {"rect", 0}, {"roundrect", 1}, {"ellipse", 2})
+
+using lk::Button;
+using lk::Canvas;
+using lk::Image;
+using lk::ScrollView;
+using lk::Widget;
+LK_COMPONENT(Canvas, lk::Component) { c.field("sortingOrder", &Canvas::sortingOrder); }
+LK_COMPONENT(Widget, lk::Component) {
+    c.field("size", &Widget::size).field("pivot", &Widget::pivot).field("raycastTarget", &Widget::raycastTarget);
+}
+LK_COMPONENT(Image, Widget) {
+    c.field("shape", &Image::shape).field("color", &Image::color).field("radius", &Image::radius)
+        .field("outline", &Image::outline).field("outlineWidth", &Image::outlineWidth)
+        .field("label", &Image::label).field("labelColor", &Image::labelColor)
+        .field("labelSize", &Image::labelSize);
+}
+LK_COMPONENT(Button, lk::Component) {
+    c.field("interactable", &Button::interactable).field("normalColor", &Button::normalColor)
+        .field("pressedColor", &Button::pressedColor).field("disabledColor", &Button::disabledColor)
+        .field("onClick", &Button::onClick);
+}
+LK_COMPONENT(ScrollView, lk::Component) {
+    c.field("content", &ScrollView::content).field("horizontal", &ScrollView::horizontal)
+        .field("vertical", &ScrollView::vertical).op("resetPosition", &ScrollView::resetPosition);
+}
+
+// "image": {fields} or [w, h]; "button": {fields} or true.
+static lk::ShorthandRegistrar imageShort("image", [](const nlohmann::json& v) {
+    return std::make_pair(std::string("Image"), v.is_array() ? nlohmann::json{{"size", v}} : v);
+});
+static lk::ShorthandRegistrar buttonShort("button", [](const nlohmann::json& v) {
+    return std::make_pair(std::string("Button"), v.is_object() ? v : nlohmann::json::object());
+});

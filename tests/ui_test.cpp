@@ -1,0 +1,293 @@
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+#include "engine/core/Engine.h"
+#include "engine/core/Registry.h"
+#include "engine/render/DrawList.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/Ui.h"
+
+namespace {
+
+std::vector<std::string> g_events;
+
+// Records the UI notifications it gets, in order.
+class UiProbe : public lk::Component {
+public:
+    void OnClick() { g_events.push_back("OnClick:" + object()->name); }
+    void callback() { g_events.push_back("cb:" + object()->name); }
+};
+class UiProbe2 : public lk::Component {
+public:
+    void OnClick() { g_events.push_back("OnClick2:" + object()->name); }
+};
+
+}  // namespace
+
+LK_COMPONENT(UiProbe, lk::Component) { c.op("OnClick", &UiProbe::OnClick).op("callback", &UiProbe::callback); }
+LK_COMPONENT(UiProbe2, lk::Component) { c.op("OnClick", &UiProbe2::OnClick); }
+
+using namespace lk;
+
+namespace {
+
+std::string fixture(const std::string& f) { return engine().root() + "/tests/scenes/ui/" + f; }
+
+// Canvas units to screen pixels.
+Vec2 at(float x, float y) { return ui::canvasToScreen(Vec2(x, y)); }
+
+class UiTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine().reset();
+        engine().devicePath = false;
+        g_events.clear();
+    }
+    void TearDown() override { engine().devicePath = false; }
+    void load(const std::string& f) {
+        engine().loadSceneFile(fixture(f));
+        frame();
+    }
+    void frame() { engine().frame(1.0f / 60); }
+    SceneObject* obj(const std::string& p) { return engine().findAny(p); }
+    // The pointer through the real input: the mouse, or finger 3 on the device path.
+    void pointer(Vec2 pos, bool down) {
+        if (engine().devicePath) {
+            engine().raw.fingers = {{3, pos, down}};
+        } else {
+            engine().raw.mouseDown = down;
+            engine().raw.mousePos = pos;
+        }
+        frame();
+        if (engine().devicePath && !down) {
+            engine().raw.fingers.clear();
+            frame();
+        }
+    }
+    std::string name(SceneObject* o) { return o ? o->name : "-"; }
+};
+
+struct HitCase {
+    Vec2 canvas;
+    const char* hit;     // topmost raycast object, "-" for none
+    const char* target;  // the object that takes the click, "-" for none
+};
+
+TEST_F(UiTest, HitOrderFollowsCanvasOrderSiblingsAndFlags) {
+    load("hit.json");
+    const HitCase cases[] = {
+        {{-90, 0}, "a", "a"},
+        {{75, 0}, "b", "b"},                    // overlap: the later sibling is on top
+        {{0, 200}, "-", "-"},                   // inactive button
+        {{-150, 200}, "under", "under"},        // the glass over it is no raycast target
+        {{-140, -190}, "icon", "parentBtn"},    // a child without a button bubbles up
+        {{-195, -195}, "parentBtn", "parentBtn"},
+        {{120, -200}, "cover", "cover"},        // higher canvas order although earlier in the file
+        {{185, -200}, "cover2", "cover2"},      // equal order: the later canvas
+        {{0, -350}, "off", "off"},
+        {{130, 335}, "scaled", "scaled"},       // the parent's scale moves and grows the rect
+        {{200, 370}, "-", "-"},
+    };
+    for (auto& c : cases) {
+        SceneObject* h = ui::hitTest(at(c.canvas.x, c.canvas.y));
+        EXPECT_EQ(name(h), c.hit) << "at " << c.canvas.x << "," << c.canvas.y;
+        EXPECT_EQ(name(ui::clickTarget(h)), c.target) << "at " << c.canvas.x << "," << c.canvas.y;
+        EXPECT_EQ(ui::pointerOverUi(at(c.canvas.x, c.canvas.y)), std::string(c.hit) != "-");
+    }
+}
+
+TEST_F(UiTest, BlockingPanelStopsClicksToWhatIsBehind) {
+    load("hit.json");
+    obj("front/modal")->setActive(true);
+    for (Vec2 p : {Vec2(-90, 0), Vec2(75, 0), Vec2(-150, 200), Vec2(120, -200)}) {
+        EXPECT_EQ(name(ui::hitTest(at(p.x, p.y))), "modal");
+        EXPECT_FALSE(ui::clickAt(at(p.x, p.y)));
+    }
+    EXPECT_TRUE(ui::clickAt(ui::screenPointOf(obj("front/modal/close"))));
+    EXPECT_EQ(g_events, std::vector<std::string>{"OnClick:close"});
+    obj("front/modal")->setActive(false);
+    EXPECT_TRUE(ui::clickAt(at(-90, 0)));
+}
+
+TEST_F(UiTest, ClickAtSendsOnClickToEveryComponentThenRunsTheList) {
+    load("hit.json");
+    EXPECT_TRUE(ui::clickAt(ui::screenPointOf(obj("back/a"))));
+    EXPECT_EQ(g_events, (std::vector<std::string>{"OnClick:a", "OnClick2:a", "cb:a"}));
+    g_events.clear();
+    // through the hit test: the point of a covered button reaches the one on top
+    EXPECT_TRUE(ui::clickAt(ui::screenPointOf(obj("back/covered"))));
+    EXPECT_EQ(g_events, std::vector<std::string>{"OnClick:cover"});
+}
+
+TEST_F(UiTest, NonInteractableOrDisabledButtonIgnoresClicks) {
+    load("hit.json");
+    SceneObject* off = obj("back/off");
+    EXPECT_EQ(off->get<Button>()->state(), ButtonState::Disabled);
+    EXPECT_FALSE(ui::clickAt(ui::screenPointOf(off)));
+    pointer(ui::screenPointOf(off), true);
+    EXPECT_EQ(off->get<Button>()->state(), ButtonState::Disabled);
+    pointer(ui::screenPointOf(off), false);
+    EXPECT_TRUE(g_events.empty());
+    // A disabled button component is no click target at all.
+    obj("back/b")->get<Button>()->setEnabled(false);
+    EXPECT_EQ(ui::clickTarget(ui::hitTest(at(75, 0))), nullptr);
+    EXPECT_FALSE(ui::clickAt(at(75, 0)));
+    EXPECT_TRUE(g_events.empty());
+}
+
+struct PressCase {
+    const char* what;
+    std::vector<Vec2> path;  // canvas points: down at the first, moves, up at the last
+    std::vector<std::string> events;
+};
+
+class UiPressTest : public UiTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(UiPressTest, PressAndReleaseOverTheSameButtonClicksOnce) {
+    const PressCase cases[] = {
+        {"down and up on a", {{-90, 0}, {-90, 0}}, {"OnClick:a", "OnClick2:a", "cb:a"}},
+        {"moved within a", {{-90, 0}, {-60, 10}, {-40, -20}}, {"OnClick:a", "OnClick2:a", "cb:a"}},
+        {"released over b", {{-90, 0}, {120, 0}}, {}},
+        {"released off, back over a", {{-90, 0}, {200, 370}, {-90, 0}}, {"OnClick:a", "OnClick2:a", "cb:a"}},
+        {"pressed on nothing", {{200, 370}, {-90, 0}}, {}},
+        {"through the bubbling child", {{-140, -190}, {-140, -190}}, {"OnClick:parentBtn"}},
+    };
+    engine().devicePath = GetParam();
+    for (auto& c : cases) {
+        load("hit.json");
+        g_events.clear();
+        for (size_t i = 0; i + 1 < c.path.size(); ++i) pointer(at(c.path[i].x, c.path[i].y), true);
+        pointer(at(c.path.back().x, c.path.back().y), false);
+        EXPECT_EQ(g_events, c.events) << c.what;
+        frame();
+        frame();
+        EXPECT_EQ(g_events, c.events) << c.what << ": clicked again later";
+    }
+}
+
+TEST_P(UiPressTest, PressedLookWhileHeldOverTheButton) {
+    engine().devicePath = GetParam();
+    load("hit.json");
+    auto* a = obj("back/a");
+    auto* btn = a->get<Button>();
+    auto* img = a->get<Image>();
+    btn->pressedColor = Color{0.5f, 0.5f, 0.5f, 1};
+    EXPECT_EQ(btn->state(), ButtonState::Normal);
+    pointer(at(-90, 0), true);
+    EXPECT_EQ(btn->state(), ButtonState::Pressed);
+    EXPECT_FLOAT_EQ(img->drawColor().r, 0.5f);
+    pointer(at(200, 370), true);  // slid off: no pressed look
+    EXPECT_EQ(btn->state(), ButtonState::Normal);
+    pointer(at(-80, 0), true);
+    EXPECT_EQ(btn->state(), ButtonState::Pressed);
+    pointer(at(-80, 0), false);
+    EXPECT_EQ(btn->state(), ButtonState::Normal);
+    EXPECT_FLOAT_EQ(img->drawColor().r, 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(MouseAndTouch, UiPressTest, ::testing::Values(false, true),
+                         [](const auto& i) { return i.param ? std::string("touch") : std::string("mouse"); });
+
+TEST_F(UiTest, OverlayHoldingTheInputCancelsAPress) {
+    load("hit.json");
+    pointer(at(-90, 0), true);
+    engine().overlayPaused = true;  // a full-screen ad came up while the button was held
+    pointer(at(-90, 0), false);
+    engine().overlayPaused = false;
+    frame();
+    EXPECT_TRUE(g_events.empty());
+    EXPECT_EQ(obj("back/a")->get<Button>()->state(), ButtonState::Normal);
+}
+
+TEST_F(UiTest, ButtonDestroyedWhileHeldIsForgotten) {
+    load("hit.json");
+    pointer(at(-90, 0), true);
+    engine().destroy(obj("back/a"));
+    frame();
+    pointer(at(-90, 0), false);  // nothing there any more; must not touch the dead button
+    EXPECT_TRUE(g_events.empty());
+}
+
+TEST_F(UiTest, ScrollViewDragsClampsAndSwallowsTheClick) {
+    load("scroll.json");
+    auto* content = obj("ui/view/content");
+    auto* sv = obj("ui/view")->get<ScrollView>();
+    struct DragCase { float dx, dy, y; };
+    const DragCase drags[] = {
+        {0, 100, -50},    // up by 100
+        {30, 100, -50},   // vertical only: x stays
+        {0, 1000, 150},   // clamped: the content's bottom on the view's bottom
+        {0, -200, -150},  // clamped at the start: top edges together
+    };
+    for (auto& d : drags) {
+        sv->resetPosition();
+        g_events.clear();
+        Vec2 from = ui::screenPointOf(obj("ui/view/content/item"));
+        pointer(from, true);
+        pointer(from + Vec2(d.dx * 0.5f, d.dy * 0.5f), true);
+        pointer(from + Vec2(d.dx, d.dy), false);
+        EXPECT_FLOAT_EQ(content->localPosition().y, d.y) << d.dy;
+        EXPECT_FLOAT_EQ(content->localPosition().x, 0) << d.dx;
+        EXPECT_TRUE(g_events.empty()) << "a drag is no click";
+    }
+    // A small wobble stays a click.
+    sv->resetPosition();
+    g_events.clear();
+    Vec2 from = ui::screenPointOf(obj("ui/view/content/item"));
+    pointer(from, true);
+    pointer(from + Vec2(3, 4), false);
+    EXPECT_EQ(g_events, std::vector<std::string>{"OnClick:item"});
+    EXPECT_FLOAT_EQ(content->localPosition().y, -150);
+    // Content scrolled out of the view is clipped from the hit test.
+    Vec2 far = ui::screenPointOf(obj("ui/view/content/farItem"));
+    EXPECT_EQ(ui::hitTest(far), nullptr);
+    EXPECT_FALSE(ui::clickAt(far));
+    // After scrolling it into view it can be clicked.
+    sv->dragTo(sv->startPosition(), Vec2(0, 150));
+    EXPECT_EQ(name(ui::hitTest(ui::screenPointOf(obj("ui/view/content/farItem")))), "farItem");
+}
+
+TEST_F(UiTest, ScrollContentSmallerThanTheViewStaysPinned) {
+    load("scroll.json");
+    auto* content = obj("ui/short/content");
+    Vec2 from = at(0, -300);
+    pointer(from, true);
+    pointer(from + Vec2(60, 0), true);
+    pointer(from + Vec2(60, 0), false);
+    // 120 wide in a 200 wide view: left edges together
+    EXPECT_FLOAT_EQ(content->localPosition().x, -40);
+    EXPECT_FLOAT_EQ(content->localPosition().y, 0);
+}
+
+TEST_F(UiTest, ToggleClickFlipsRunsItsListAndSendsOnClick) {
+    load("toggle.json");
+    auto* t = obj("ui/sound")->get<Toggle>();
+    auto* mark = obj("ui/sound/mark")->get<Image>();
+    EXPECT_FALSE(t->isOn);
+    EXPECT_FALSE(mark->enabled()) << "the check mark follows isOn from the start";
+    Vec2 p = ui::screenPointOf(obj("ui/sound"));
+    pointer(p, true);
+    EXPECT_TRUE(t->pressed());
+    pointer(p, false);
+    EXPECT_TRUE(t->isOn);
+    EXPECT_TRUE(mark->enabled());
+    EXPECT_EQ(g_events, (std::vector<std::string>{"cb:sound", "OnClick:sound"}));
+    g_events.clear();
+    EXPECT_TRUE(ui::clickAt(p));
+    EXPECT_FALSE(t->isOn);
+    EXPECT_FALSE(mark->enabled());
+    EXPECT_EQ(g_events, (std::vector<std::string>{"cb:sound", "OnClick:sound"}));
+    // Setting it from code notifies only on a change, and never sends OnClick.
+    g_events.clear();
+    t->setIsOn(false);
+    EXPECT_TRUE(g_events.empty());
+    t->setIsOn(true);
+    EXPECT_EQ(g_events, std::vector<std::string>{"cb:sound"});
+    g_events.clear();
+    t->interactable = false;
+    EXPECT_FALSE(ui::clickAt(p));
+    EXPECT_TRUE(t->isOn);
+    EXPECT_TRUE(g_events.empty());
+}
+
+}  // namespace
