@@ -41,14 +41,16 @@ void Engine::reset() {
     for (auto& o : persistentOwned_)
         for (auto& c : o->comps_) {
             if (c->live_) setLive(c.get(), false);
-            c->onDestroy();
+            if (c->created_) c->onDestroy();
+            c->destroyed_ = true;
         }
     for (auto& o : persistentOwned_)
         for (auto* s : subsystems_) s->objectDestroyed(o.get());
+    ++sceneGen_;
     persistentOwned_.clear();
     persistent_.clear();
     invokes_.clear();
-    for (auto& r : seqs_) if (r.h) r.h.destroy();
+    for (auto& r : seqs_) if (r.h) killSeq(r.h);
     seqs_.clear();
     pendingStart_.clear();
     destroyQueue_.clear();
@@ -60,6 +62,7 @@ void Engine::reset() {
     frames_ = 0;
     sceneFrames_ = 0;
     timeScale = 1;
+    frozen_ = false;
     overlayPaused = false;
     masterVolume = 1;
     raw = RawInput{};
@@ -100,6 +103,13 @@ const std::string& Engine::activeSceneName() const { return scene_ ? scene_->nam
 
 void Engine::unloadScene() {
     if (!scene_) return;
+    // persistent objects placed under a scene object stay, as roots of their own
+    for (auto& o : persistentOwned_)
+        if (o->parent_ && !o->parent_->persistent_) {
+            o->setParent(nullptr, true);
+            if (std::find(persistent_.begin(), persistent_.end(), o.get()) == persistent_.end()) persistent_.push_back(o.get());
+        }
+    ++sceneGen_;
     for (auto& o : scene_->objects) o->destroyed_ = true;
     for (auto& o : scene_->objects)
         for (auto& c : o->comps_)
@@ -115,7 +125,7 @@ void Engine::unloadScene() {
         for (auto& c : o->comps_) dead[c.get()] = true;
     invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [&](auto& i) { return dead.count(i.comp); }), invokes_.end());
     for (auto& r : seqs_)
-        if (dead.count(r.comp)) { r.h.destroy(); r.h = {}; }
+        if (r.h && dead.count(r.comp)) killSeq(r.h);
     seqs_.erase(std::remove_if(seqs_.begin(), seqs_.end(), [](auto& r) { return !r.h; }), seqs_.end());
     pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), [&](Component* c) { return dead.count(c); }), pendingStart_.end());
     destroyCompQueue_.erase(std::remove_if(destroyCompQueue_.begin(), destroyCompQueue_.end(), [&](Component* c) { return dead.count(c); }), destroyCompQueue_.end());
@@ -209,6 +219,7 @@ void Engine::dontDestroyOnLoad(SceneObject* o) {
     collectTree(o, tree);
     for (auto* t : tree) {
         t->persistent_ = true;
+        t->scene_ = nullptr;
         if (scene_) {
             auto& v = scene_->objects;
             for (auto it = v.begin(); it != v.end(); ++it)
@@ -321,7 +332,9 @@ SceneObject* copyTree(Engine& e, SceneObject* src, SceneObject* parent, TreeCopy
     for (auto* ch : src->children()) {
         if (ch->destroyed()) continue;
         SceneObject* cc = copyTree(e, ch, dst, map);
-        if (!ch->activeSelf()) cc->setActive(false);
+        // copies start inactive so nothing wakes before references are re-pointed; the
+        // root's activation wakes the tree
+        cc->setActive(ch->activeSelf());
     }
     return dst;
 }
@@ -474,6 +487,7 @@ bool Engine::isInvoking(const Component* c, const std::string& op) const {
 }
 
 void Engine::runInvokes() {
+    if (frozen_ || invokes_.empty()) return;
     const unsigned long lastSeq = invokeSeq_;
     for (;;) {
         // the earliest due call scheduled before this phase began; ties by scheduling order
@@ -491,7 +505,7 @@ void Engine::runInvokes() {
         } else {
             invokes_.erase(invokes_.begin() + best);
         }
-        if (call.comp->destroyed_) continue;
+        if (call.comp->destroyed_ || (call.comp->obj_ && call.comp->obj_->destroyed_)) continue;
         if (const OpInfo* op = call.comp->cls()->op(call.op)) op->call(call.comp, {});
     }
 }
@@ -503,32 +517,58 @@ void Engine::startSequence(Component* c, Seq seq) {
         return;
     }
     Seq::Handle h = seq.release();
-    h.resume();  // runs up to its first wait, as a coroutine start does
-    if (h.done()) { h.destroy(); return; }
+    resumeSeq(h);  // runs up to its first wait, as a coroutine start does
+    auto doomed = std::find(doomedSeqs_.begin(), doomedSeqs_.end(), h);
+    if (doomed != doomedSeqs_.end()) doomedSeqs_.erase(doomed);
+    // it may have deactivated or removed its own object before its first wait
+    if (h.done() || c->destroyed_ || !c->obj_->activeInHierarchy() || c->obj_->destroyed()) { h.destroy(); return; }
     seqs_.push_back(Running{c, h});
+}
+
+void Engine::resumeSeq(Seq::Handle h) {
+    runningSeqs_.push_back(h);
+    h.resume();
+    runningSeqs_.pop_back();
+}
+
+void Engine::killSeq(Seq::Handle& h) {
+    if (!h) return;
+    if (std::find(runningSeqs_.begin(), runningSeqs_.end(), h) != runningSeqs_.end()) doomedSeqs_.push_back(h);
+    else h.destroy();
+    h = {};
 }
 
 void Engine::stopSequences(Component* c) {
     for (auto& r : seqs_)
-        if (r.comp == c && r.h) { r.h.destroy(); r.h = {}; }
+        if (r.comp == c && r.h) killSeq(r.h);
 }
 
 void Engine::stopSequencesOf(SceneObject* o) {
     for (auto& r : seqs_)
-        if (r.h && r.comp->obj_ == o) { r.h.destroy(); r.h = {}; }
+        if (r.h && r.comp->obj_ == o) killSeq(r.h);
 }
 
 void Engine::runSequences() {
+    if (seqs_.empty()) return;
     size_t n = seqs_.size();
     for (size_t i = 0; i < n && i < seqs_.size(); ++i) {
         if (!seqs_[i].h) continue;
         auto h = seqs_[i].h;
         auto& p = h.promise();
+        if (frozen_ && !p.realtime) continue;  // the game clock stands still
         bool ready = p.nextFrame || (p.realtime ? utime_ : time_) + 1e-9 >= p.resumeAt;
         if (!ready) continue;
         p.nextFrame = false;
-        h.resume();
-        if (i < seqs_.size() && seqs_[i].h == h && h.done()) { h.destroy(); seqs_[i].h = {}; }
+        resumeSeq(h);
+        auto doomed = std::find(doomedSeqs_.begin(), doomedSeqs_.end(), h);
+        if (doomed != doomedSeqs_.end()) {
+            doomedSeqs_.erase(doomed);
+            h.destroy();
+        } else if (h.done()) {
+            h.destroy();
+            for (auto& r : seqs_)
+                if (r.h == h) r.h = {};
+        }
     }
     seqs_.erase(std::remove_if(seqs_.begin(), seqs_.end(), [](auto& r) { return !r.h; }), seqs_.end());
 }
@@ -552,23 +592,37 @@ void Engine::removeSubsystem(Subsystem* s) {
     subsystems_.erase(std::remove(subsystems_.begin(), subsystems_.end(), s), subsystems_.end());
 }
 
-template <class F> static void forLive(Engine& e, F&& f) {
-    auto objs = e.allObjects();
+template <class F> void Engine::forLive(F&& f) {
+    // A snapshot: objects made during the phase join in the next one. The buffer is reused so
+    // a frame does not allocate.
+    std::vector<SceneObject*> local;
+    bool own = !liveScratchBusy_;
+    std::vector<SceneObject*>& objs = own ? liveScratch_ : local;
+    liveScratchBusy_ = true;
+    objs.clear();
+    if (scene_)
+        for (auto& o : scene_->objects) objs.push_back(o.get());
+    for (auto& o : persistentOwned_) objs.push_back(o.get());
+    const unsigned gen = sceneGen_;
     for (auto* o : objs) {
         if (o->destroyed() || !o->activeInHierarchy()) continue;
         auto& comps = o->components();
         for (size_t i = 0; i < comps.size(); ++i) {
             Component* c = comps[i].get();
-            if (c->isActiveAndEnabled()) f(c);
-            if (!o->activeInHierarchy()) break;
+            // a component that has not had its start yet waits for the next start pass
+            if (c->started_ && c->isActiveAndEnabled()) f(c);
+            if (gen != sceneGen_ || !o->activeInHierarchy()) break;
         }
+        if (gen != sceneGen_) break;  // the scene was replaced under us: the snapshot is stale
     }
+    if (own) liveScratchBusy_ = false;
 }
 
 void Engine::frame(float dt) {
     udt_ = dt;
     utime_ += dt;
     float scale = overlayPaused ? 0.0f : std::max(0.0f, timeScale);
+    frozen_ = scale == 0.0f;
     dt_ = dt * scale;
     time_ += dt_;
     ++frames_;
@@ -580,8 +634,8 @@ void Engine::frame(float dt) {
         fixedAccum_ -= fixedDeltaTime;
         inFixed_ = true;
         runStarts();
-        forLive(*this, [](Component* c) { c->fixedUpdate(); });
-        for (auto* s : std::vector<Subsystem*>(subsystems_)) s->fixedStep(fixedDeltaTime);
+        forLive([](Component* c) { c->fixedUpdate(); });
+        for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->fixedStep(fixedDeltaTime);
         inFixed_ = false;
     }
     // input
@@ -589,19 +643,20 @@ void Engine::frame(float dt) {
     input_.beginFrame(raw);
     // per-frame calls
     runStarts();
-    forLive(*this, [](Component* c) { c->update(); });
+    forLive([](Component* c) { c->update(); });
     // delayed calls and sequences
     runInvokes();
     runSequences();
     // animation and tweens
-    forLive(*this, [](Component* c) { c->lateUpdate(); });
-    for (auto* s : std::vector<Subsystem*>(subsystems_)) s->afterScripts(dt_);
-    for (auto* s : std::vector<Subsystem*>(subsystems_)) s->draw();
+    forLive([](Component* c) { c->lateUpdate(); });
+    for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->afterScripts(dt_);
+    for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->draw();
     // end of frame
     flushDestroyed();
     if (prefs_) prefs_->flush();
     doSceneChange();
-    for (auto& h : std::vector<std::function<void()>>(endOfFrameHooks)) h();
+    if (!endOfFrameHooks.empty())
+        for (auto& h : std::vector<std::function<void()>>(endOfFrameHooks)) h();
 }
 
 }  // namespace lk

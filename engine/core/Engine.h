@@ -160,6 +160,12 @@ private:
     void runSequences();
     void doSceneChange();
     void finishLoad();
+    // Per-frame calls over every started, enabled component of an active object.
+    template <class F> void forLive(F&& f);
+    // A sequence may stop itself (or be stopped) while it runs: its frame is freed only once
+    // it is suspended again.
+    void resumeSeq(Seq::Handle h);
+    void killSeq(Seq::Handle& h);
 
     std::string root_;
     std::vector<SceneInfo> catalog_;
@@ -190,6 +196,12 @@ private:
         Seq::Handle h;
     };
     std::vector<Running> seqs_;
+    std::vector<Seq::Handle> runningSeqs_;  // being resumed now (nested starts)
+    std::vector<Seq::Handle> doomedSeqs_;   // stopped while running
+    std::vector<SceneObject*> liveScratch_;
+    bool liveScratchBusy_ = false;
+    unsigned sceneGen_ = 0;  // bumped whenever a scene's objects are freed
+    bool frozen_ = false;    // time scale 0 this frame
     std::vector<Component*> pendingStart_;
     std::vector<SceneObject*> destroyQueue_;
     std::vector<Component*> destroyCompQueue_;

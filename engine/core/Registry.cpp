@@ -107,6 +107,7 @@ Color parseColor(const json& v, FieldCtx& ctx) {
         return Color{comp[0], comp[1], comp[2], comp[3]};
     }
     ctx.fail("expected a colour (#rrggbb, #rrggbbaa or [r, g, b, a])");
+    return c;
 }
 
 Vec3 parseVec(const json& v, FieldCtx& ctx, int minN, Vec3 def) {
@@ -133,13 +134,19 @@ Component* findComponentOf(SceneObject* o, const std::type_info& t) {
     return nullptr;
 }
 
+static bool numbers(const json& v) {
+    for (auto& e : v)
+        if (!e.is_number()) return false;
+    return true;
+}
+
 Arg jsonToArg(const json& v) {
     if (v.is_boolean()) return v.get<bool>();
     if (v.is_number_integer()) return v.get<int>();
     if (v.is_number()) return v.get<float>();
     if (v.is_string()) return v.get<std::string>();
-    if (v.is_array() && v.size() == 2) return Vec2(v[0].get<float>(), v[1].get<float>());
-    if (v.is_array() && v.size() == 3) return Vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
+    if (v.is_array() && v.size() == 2 && numbers(v)) return Vec2(v[0].get<float>(), v[1].get<float>());
+    if (v.is_array() && v.size() == 3 && numbers(v)) return Vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
     return {};
 }
 
@@ -167,6 +174,8 @@ void Codec<Callback>::set(Callback& m, const json& v, FieldCtx& ctx) {
                 m.arg = a;
             } else {
                 m.arg = jsonToArg(parsed);
+                if (std::holds_alternative<std::monostate>(m.arg) && !parsed.is_null())
+                    ctx.fail("callback '" + s + "': the argument is a number, a text, true/false or 2 to 3 numbers in brackets");
             }
         }
     } else {

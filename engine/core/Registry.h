@@ -145,8 +145,7 @@ struct Codec<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
         FieldCtx* c = &ctx;
         std::string p = v.get<std::string>();
         ctx.deferObject(v, [&m, c, p](SceneObject* o) {
-            Component* comp = findComponentOf(o, typeid(T));
-            m = dynamic_cast<T*>(comp);
+            m = o->template get<T>();
             if (!m) c->fail("object '" + p + "' has no component of the required kind");
         });
     }

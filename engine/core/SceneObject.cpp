@@ -59,6 +59,7 @@ void SceneObject::setParent(SceneObject* p, bool keepWorld) {
     }
     parent_ = p;
     if (p) p->children_.push_back(this);
+    else if (persistent_) engine().persistentRoots().push_back(this);
     if (keepWorld) {
         if (p) {
             pos_ = p->inverseTransformPoint(wp);

@@ -40,6 +40,7 @@ struct AnnotatingSax : nlohmann::json_sax<json> {
     json root;
     std::vector<json*> stack;
     std::string curKey;
+    std::vector<bool> keyLines;  // per open container: record the line of each key
     int* line;
     std::string err;
     explicit AnnotatingSax(int* l) : line(l) {}
@@ -59,15 +60,22 @@ struct AnnotatingSax : nlohmann::json_sax<json> {
     bool string(string_t& v) override { put(v); return true; }
     bool binary(binary_t&) override { return false; }
     bool start_object(std::size_t) override {
+        // "set" entries are one line each: errors about them point at their own line
+        bool rec = stack.size() == 1 && curKey == "set";
         json* o = put(json::object());
         (*o)["@line"] = *line;
         stack.push_back(o);
+        keyLines.push_back(rec);
         return true;
     }
-    bool key(string_t& k) override { curKey = k; return true; }
-    bool end_object() override { stack.pop_back(); return true; }
-    bool start_array(std::size_t) override { stack.push_back(put(json::array())); return true; }
-    bool end_array() override { stack.pop_back(); return true; }
+    bool key(string_t& k) override {
+        curKey = k;
+        if (keyLines.back()) (*stack.back())["@line." + k] = *line;
+        return true;
+    }
+    bool end_object() override { stack.pop_back(); keyLines.pop_back(); return true; }
+    bool start_array(std::size_t) override { stack.push_back(put(json::array())); keyLines.push_back(false); return true; }
+    bool end_array() override { stack.pop_back(); keyLines.pop_back(); return true; }
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
         err = ex.what();
         // keep only the readable tail of the library's message
@@ -106,38 +114,59 @@ void tagFile(json& objects, const std::string& file) {
     }
 }
 
-// Deep merge of an object entry over an included one of the same name.
-void mergeObject(json& base, const json& over) {
+json srcOf(const std::string& file, int line) { return json::array({file, line}); }
+
+[[noreturn]] void nothingToRemove(const json& entry, const std::string& where) {
+    std::string name = entry.value("name", std::string("?"));
+    throw LoadError(entry.value("@file", std::string("?")) + ":" + std::to_string(entry.value("@line", 0)) +
+                    ": object '" + where + name + "': remove: nothing named '" + name + "' to remove");
+}
+
+// Deep merge of an object entry over an included one of the same name. The merged entry keeps
+// the included object's place; each overriding value records its own file and line
+// ("@src.<key>") so errors point at the override.
+void mergeObject(json& base, const json& over, const std::string& where = "") {
+    const std::string ofile = over.value("@file", std::string("?"));
+    const int oline = over.value("@line", 0);
     for (auto it = over.begin(); it != over.end(); ++it) {
         const std::string& k = it.key();
-        if (k == "name") continue;
-        if (k == "components" && base.contains("components") && it->is_object()) {
+        if (k == "name" || k[0] == '@') continue;
+        if (k == "components" && it->is_object() && (!base.contains("components") || base["components"].is_object())) {
+            json& bcs = base["components"];
+            if (bcs.is_null()) bcs = json::object();
             for (auto c = it->begin(); c != it->end(); ++c) {
                 if (c.key()[0] == '@') continue;
-                json& bc = base["components"][c.key()];
+                json& bc = bcs[c.key()];
                 if (bc.is_object() && c->is_object()) {
-                    for (auto f = c->begin(); f != c->end(); ++f) bc[f.key()] = *f;
+                    int cline = c->value("@line", oline);
+                    for (auto f = c->begin(); f != c->end(); ++f) {
+                        if (f.key()[0] == '@') continue;
+                        bc[f.key()] = *f;
+                        bc["@src." + f.key()] = srcOf(ofile, cline);
+                    }
                 } else {
                     bc = *c;
+                    if (bc.is_object()) bc["@file"] = ofile;
                 }
             }
         } else if (k == "children" && base.contains("children") && it->is_array()) {
+            std::string here = where + base.value("name", std::string("?")) + "/";
             for (auto& ch : *it) {
                 bool merged = false;
                 if (ch.is_object() && ch.contains("name"))
                     for (auto& bch : base["children"])
                         if (bch.is_object() && bch.value("name", "") == ch["name"]) {
                             if (ch.value("remove", false)) { bch["remove"] = true; merged = true; break; }
-                            mergeObject(bch, ch);
+                            mergeObject(bch, ch, here);
                             merged = true;
                             break;
                         }
+                if (!merged && ch.is_object() && ch.value("remove", false)) nothingToRemove(ch, here);
                 if (!merged) base["children"].push_back(ch);
             }
-        } else if (k[0] != '@') {
+        } else {
             base[k] = *it;
-        } else if (k == "@line" || k == "@file") {
-            // keep the included object's position unless the override has real content
+            base["@src." + k] = srcOf(ofile, oline);
         }
     }
 }
@@ -220,6 +249,7 @@ json SceneLoader::resolveFile(const std::string& path, int depth) {
             if (o.value("remove", false)) (*same)["remove"] = true;
             else mergeObject(*same, o);
         } else {
+            if (o.value("remove", false)) nothingToRemove(o, "");
             merged.push_back(o);
         }
     }
@@ -237,17 +267,23 @@ json SceneLoader::resolveFile(const std::string& path, int depth) {
         for (auto it = set.begin(); it != set.end(); ++it) {
             const std::string& k = it.key();
             if (k[0] == '@') continue;
+            int kline = set.value("@line." + k, set.value("@line", 0));
+            std::string at = path + ":" + std::to_string(kline) + ": ";
             size_t colon = k.rfind(':');
             size_t dot = k.find('.', colon == std::string::npos ? 0 : colon);
             if (colon == std::string::npos || dot == std::string::npos)
-                throw LoadError(path + ":" + lineOf(set) + ": set key '" + k + "' is not object:Class.field");
+                throw LoadError(at + "set key '" + k + "' is not object:Class.field");
             std::string objPath = k.substr(0, colon), cls = k.substr(colon + 1, dot - colon - 1), field = k.substr(dot + 1);
             json* entry = findEntry(merged, objPath);
-            if (!entry) throw LoadError(path + ":" + lineOf(set) + ": set '" + k + "': no object '" + objPath + "'");
-            json& comp = (*entry)["components"][cls];
-            if (comp.is_array()) throw LoadError(path + ":" + lineOf(set) + ": set '" + k + "': " + cls + " appears twice on the object");
-            if (comp.is_null()) comp = json::object();
+            if (!entry) throw LoadError(at + "set '" + k + "': no object '" + objPath + "'");
+            json& comps = (*entry)["components"];
+            if (!comps.is_object()) throw LoadError(at + "set '" + k + "': the object's \"components\" is not a map");
+            json& comp = comps[cls];
+            if (comp.is_array()) throw LoadError(at + "set '" + k + "': " + cls + " appears twice on the object");
+            if (comp.is_null()) comp = json{{"@file", path}, {"@line", kline}};
+            if (!comp.is_object()) throw LoadError(at + "set '" + k + "': " + cls + " is not given as fields");
             comp[field] = *it;
+            comp["@src." + field] = srcOf(path, kline);
         }
     }
     dropRemoved(merged);
@@ -274,11 +310,20 @@ struct Ctx : FieldCtx {
     std::vector<SceneObject*>* built = nullptr;
     std::vector<SceneObject*>* roots = nullptr;
 
-    [[noreturn]] void fail(const std::string& what) override {
+    std::string where() const {
         std::string msg = cur.file + ":" + cur.line + ": ";
         if (!cur.object.empty()) msg += "object '" + cur.object + "': ";
         if (!cur.field.empty()) msg += cur.field + ": ";
-        throw LoadError(msg + what);
+        return msg;
+    }
+    [[noreturn]] void fail(const std::string& what) override { throw LoadError(where() + what); }
+    // The file and line an override recorded for one key, if any.
+    void at(const json& holder, const std::string& key) {
+        auto it = holder.find("@src." + key);
+        if (it != holder.end() && it->is_array() && it->size() == 2) {
+            cur.file = (*it)[0].get<std::string>();
+            cur.line = std::to_string((*it)[1].get<int>());
+        }
     }
     void deferObject(const json& path, std::function<void(SceneObject*)> assign) override {
         if (!path.is_string()) fail("expected an object path");
@@ -316,9 +361,19 @@ std::vector<SceneObject*> SceneLoader::build(const json& file, Scene& out) {
     ctx.built = &built;
     ctx.roots = &roots;
     std::vector<std::unique_ptr<SceneObject>> owned;
+    // Collects errors when validating; a value of the wrong JSON type deep in a codec still
+    // reports where it is.
     auto guard = [&](auto&& fn) {
-        if (!collect_) { fn(); return; }
-        try { fn(); } catch (const LoadError& e) { errors_.push_back(e.what()); }
+        try {
+            fn();
+        } catch (const LoadError& e) {
+            if (!collect_) throw;
+            errors_.push_back(e.what());
+        } catch (const json::exception& e) {
+            std::string msg = ctx.where() + e.what();
+            if (!collect_) throw LoadError(msg);
+            errors_.push_back(msg);
+        }
     };
 
     // sections first: objects may name the sounds they define
@@ -355,10 +410,14 @@ std::vector<SceneObject*> SceneLoader::build(const json& file, Scene& out) {
                 for (auto f = fields.begin(); f != fields.end(); ++f) have[f.key()] = *f;
             else ctx.fail("component " + cls + " given twice");
         };
+        const std::string objFile = ctx.cur.file, objLine = ctx.cur.line;
         for (auto it = e.begin(); it != e.end(); ++it) {
             const std::string& k = it.key();
             const json& v = it.value();
             ctx.cur.field = k;
+            ctx.cur.file = objFile;
+            ctx.cur.line = objLine;
+            ctx.at(e, k);
             if (k[0] == '@' || k == "name" || k == "children" || k == "components" || k == "comment" || k == "remove") continue;
             guard([&] {
                 if (k == "tag") { if (!v.is_string()) ctx.fail("expected a text"); o->tag = v.get<std::string>(); }
@@ -379,6 +438,8 @@ std::vector<SceneObject*> SceneLoader::build(const json& file, Scene& out) {
             });
         }
         ctx.cur.field.clear();
+        ctx.cur.file = objFile;
+        ctx.cur.line = objLine;
         if (e.contains("components")) {
             const json& cs = e["components"];
             if (!cs.is_object()) ctx.fail("\"components\" maps class names to their fields");
@@ -395,7 +456,11 @@ std::vector<SceneObject*> SceneLoader::build(const json& file, Scene& out) {
         for (auto& cls : order) {
             ctx.cur.field = cls;
             const json& spec = comps[cls];
-            if (spec.is_object() && spec.contains("@line")) ctx.cur.line = lineOf(spec);
+            std::string compFile = objFile, compLine = objLine;
+            if (spec.is_object() && spec.contains("@line")) compLine = lineOf(spec);
+            if (spec.is_object() && spec.contains("@file") && spec["@file"].is_string()) compFile = spec["@file"].get<std::string>();
+            ctx.cur.file = compFile;
+            ctx.cur.line = compLine;
             guard([&] {
                 const ClassInfo* ci = Registry::get().find(cls);
                 if (!ci) ctx.fail("unknown component class '" + cls + "'");
@@ -414,6 +479,9 @@ std::vector<SceneObject*> SceneLoader::build(const json& file, Scene& out) {
                     for (auto f = fields.begin(); f != fields.end(); ++f) {
                         if (f.key()[0] == '@') continue;
                         ctx.cur.field = cls + "." + f.key();
+                        ctx.cur.file = compFile;
+                        ctx.cur.line = compLine;
+                        ctx.at(fields, f.key());
                         const FieldInfo* fi = ci->field(f.key());
                         guard([&] {
                             if (!fi) {
@@ -428,6 +496,8 @@ std::vector<SceneObject*> SceneLoader::build(const json& file, Scene& out) {
             });
         }
         ctx.cur.field.clear();
+        ctx.cur.file = objFile;
+        ctx.cur.line = objLine;
         if (e.contains("children")) {
             if (!e["children"].is_array()) ctx.fail("\"children\" must be a list");
             for (auto& ch : e["children"]) {
