@@ -1,0 +1,838 @@
+// The engine's contract with game code: messages, delayed calls, sequences, lifecycle order,
+// scene changes, copies and transforms.
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Registry.h"
+
+using namespace lk;
+
+namespace {
+std::vector<std::string> g_ev;
+void ev(const std::string& s) { g_ev.push_back(s); }
+int countOf(const std::string& s) { return (int)std::count(g_ev.begin(), g_ev.end(), s); }
+bool has(const std::string& s) { return countOf(s) > 0; }
+int indexOf(const std::string& s) {
+    auto it = std::find(g_ev.begin(), g_ev.end(), s);
+    return it == g_ev.end() ? -1 : (int)(it - g_ev.begin());
+}
+std::string root() {
+    const char* r = std::getenv("LATCHKEY_ROOT");
+    return r && *r ? r : LK_SOURCE_DIR;
+}
+}  // namespace
+
+// Records every lifecycle hook and operation call, tagged with its id.
+struct T_Probe : Component {
+    std::string id = "p";
+    bool recordUpdates = false;
+    bool recordFixed = false;
+    void onCreate() override { ev(id + ":create"); }
+    void onEnable() override { ev(id + ":enable"); }
+    void onDisable() override { ev(id + ":disable"); }
+    void start() override { ev(id + ":start"); }
+    void update() override { if (recordUpdates) ev(id + ":update"); }
+    void fixedUpdate() override { if (recordFixed) ev(id + ":fixed"); }
+    void onDestroy() override { ev(id + ":destroy"); }
+    void Ping() { ev(id + ":Ping"); }
+    void Take(int v) { ev(id + ":Take" + std::to_string(v)); }
+    void Say(std::string s) { ev(id + ":Say" + s); }
+    void A() { ev(id + ":A"); }
+    void B() { ev(id + ":B"); }
+};
+LK_COMPONENT(T_Probe, lk::Component) {
+    c.field("id", &T_Probe::id)
+        .field("recordUpdates", &T_Probe::recordUpdates)
+        .op("Ping", &T_Probe::Ping)
+        .op("Take", &T_Probe::Take)
+        .op("Say", &T_Probe::Say)
+        .op("A", &T_Probe::A)
+        .op("B", &T_Probe::B);
+}
+
+// A different class that shares one operation name with T_Probe.
+struct T_Other : Component {
+    void Ping() { ev("other:Ping"); }
+};
+LK_COMPONENT(T_Other, lk::Component) { c.op("Ping", &T_Other::Ping); }
+
+// References of every kind, to check copies re-point them.
+struct T_Ref : Component {
+    SceneObject* target = nullptr;
+    SceneObject* outside = nullptr;
+    T_Probe* probe = nullptr;
+    std::vector<SceneObject*> list;
+    CallbackList events;
+};
+LK_COMPONENT(T_Ref, lk::Component) {
+    c.field("target", &T_Ref::target)
+        .field("outside", &T_Ref::outside)
+        .field("probe", &T_Ref::probe)
+        .field("list", &T_Ref::list)
+        .field("events", &T_Ref::events);
+}
+
+// Timed sequences started by operation.
+struct T_Seq : Component {
+    Seq timed() {
+        ev("seq:begin");
+        co_await wait(0.5f);
+        ev("seq:half");
+        co_await wait(0.5f);
+        ev("seq:end");
+    }
+    Seq frames() {
+        for (int i = 0; i < 3; ++i) {
+            ev("seq:frame" + std::to_string(i));
+            co_await nextFrame();
+        }
+    }
+    Seq realtime() {
+        co_await waitRealtime(0.5f);
+        ev("seq:real");
+    }
+    // Deactivates its own object while running.
+    Seq selfStop() {
+        ev("self:1");
+        co_await wait(0.1f);
+        object()->setActive(false);
+        ev("self:2");
+        co_await wait(0.1f);
+        ev("self:3");
+    }
+    // Removes its own component while running.
+    Seq selfDestroy() {
+        co_await wait(0.1f);
+        engine().destroy(this);
+        ev("selfd:2");
+        co_await wait(0.1f);
+        ev("selfd:3");
+    }
+    void Timed() { startSequence(timed()); }
+    void Frames() { startSequence(frames()); }
+    void Realtime() { startSequence(realtime()); }
+    void SelfStop() { startSequence(selfStop()); }
+    void SelfDestroy() { startSequence(selfDestroy()); }
+};
+LK_COMPONENT(T_Seq, lk::Component) {
+    c.op("Timed", &T_Seq::Timed)
+        .op("Frames", &T_Seq::Frames)
+        .op("Realtime", &T_Seq::Realtime)
+        .op("SelfStop", &T_Seq::SelfStop)
+        .op("SelfDestroy", &T_Seq::SelfDestroy);
+}
+
+// Adds a probe to its object during its first update.
+struct T_Adder : Component {
+    bool done = false;
+    void update() override {
+        if (done) return;
+        done = true;
+        auto* p = object()->add<T_Probe>();
+        p->id = "late";
+        p->recordUpdates = true;
+        ev("adder:added");
+    }
+};
+LK_COMPONENT(T_Adder, lk::Component) {}
+
+// Asks for a scene change in its first update and reports which scene is active afterwards.
+struct T_Switch : Component {
+    std::string to;
+    bool asked = false;
+    void update() override {
+        if (asked) return;
+        asked = true;
+        engine().requestScene(to);
+        ev("switch:asked in " + engine().activeSceneName());
+    }
+    void lateUpdate() override {
+        if (asked && !engine().activeSceneName().empty()) ev("switch:late in " + engine().activeSceneName());
+    }
+    void Later() { ev("switch:Later"); }
+};
+LK_COMPONENT(T_Switch, lk::Component) { c.field("to", &T_Switch::to).op("Later", &T_Switch::Later); }
+
+class Core : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine().reset();
+        g_ev.clear();
+        log::setCapture(true);
+        log::clearCaptured();
+    }
+    void TearDown() override {
+        engine().reset();
+        log::setCapture(false);
+    }
+    static void frames(int n, float dt = 1.0f / 60) {
+        for (int i = 0; i < n; ++i) engine().frame(dt);
+    }
+    static T_Probe* probe(SceneObject* o, const std::string& id) {
+        auto* p = o->add<T_Probe>();
+        p->id = id;
+        return p;
+    }
+    static bool logged(const std::string& part) {
+        for (auto& l : log::captured())
+            if (l.find(part) != std::string::npos) return true;
+        return false;
+    }
+};
+
+// ---------------------------------------------------------------------------------------------
+// named messages
+
+TEST_F(Core, MessageReachesEveryComponentWithTheOperationEnabledOrNot) {
+    SceneObject* o = engine().createObject("o");
+    probe(o, "a");
+    probe(o, "b")->setEnabled(false);
+    o->add<T_Other>();
+    o->add<T_Seq>();  // has no Ping
+    g_ev.clear();
+    EXPECT_TRUE(o->send("Ping"));
+    EXPECT_EQ(g_ev, (std::vector<std::string>{"a:Ping", "b:Ping", "other:Ping"}));
+}
+
+TEST_F(Core, MessageTable) {
+    struct Case {
+        const char* name;
+        const char* msg;
+        Arg arg;
+        bool objectActive;
+        bool parentActive;
+        bool expectReturn;
+        std::vector<std::string> expect;
+    };
+    const std::vector<Case> cases = {
+        {"no argument", "Ping", {}, true, true, true, {"a:Ping"}},
+        {"int argument", "Take", Arg(7), true, true, true, {"a:Take7"}},
+        {"float to int", "Take", Arg(3.0f), true, true, true, {"a:Take3"}},
+        {"text argument", "Say", Arg(std::string("hi")), true, true, true, {"a:Sayhi"}},
+        {"no receiver", "Nobody", {}, true, true, false, {}},
+        {"inactive object", "Ping", {}, false, true, false, {}},
+        {"inactive parent", "Ping", {}, true, false, false, {}},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine().reset();
+        SceneObject* parent = engine().createObject("parent");
+        SceneObject* o = engine().createObject("o", parent);
+        probe(o, "a");
+        o->setActive(c.objectActive);
+        parent->setActive(c.parentActive);
+        g_ev.clear();
+        log::clearCaptured();
+        EXPECT_EQ(o->send(c.msg, c.arg), c.expectReturn);
+        EXPECT_EQ(g_ev, c.expect);
+        EXPECT_TRUE(log::captured().empty()) << "a plain message never logs";
+    }
+}
+
+TEST_F(Core, RequiredMessageLogsWhenNobodyReceivesIt) {
+    SceneObject* o = engine().createObject("holder");
+    probe(o, "a");
+    EXPECT_TRUE(o->sendRequired("Ping"));
+    EXPECT_FALSE(logged("Ping"));
+    EXPECT_FALSE(o->sendRequired("Missing"));
+    EXPECT_TRUE(logged("Missing"));
+    EXPECT_TRUE(logged("holder"));
+}
+
+TEST_F(Core, BroadcastSkipsInactiveChildren) {
+    SceneObject* r = engine().createObject("r");
+    SceneObject* a = engine().createObject("a", r);
+    SceneObject* b = engine().createObject("b", r);
+    probe(r, "r");
+    probe(a, "a");
+    probe(b, "b");
+    b->setActive(false);
+    g_ev.clear();
+    r->broadcast("Ping");
+    EXPECT_EQ(g_ev, (std::vector<std::string>{"r:Ping", "a:Ping"}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// delayed calls
+
+TEST_F(Core, DelayedCallRunsWhenDueInGameTime) {
+    SceneObject* o = engine().createObject("o");
+    auto* p = probe(o, "p");
+    p->invokeLater("Ping", 0.5f);
+    EXPECT_TRUE(p->isInvoking("Ping"));
+    frames(29);  // 0.483 s
+    EXPECT_FALSE(has("p:Ping"));
+    frames(2);
+    EXPECT_EQ(countOf("p:Ping"), 1);
+    EXPECT_FALSE(p->isInvoking("Ping"));
+    frames(60);
+    EXPECT_EQ(countOf("p:Ping"), 1);
+}
+
+TEST_F(Core, CallsDueTogetherRunInSchedulingOrderEarliestFirst) {
+    SceneObject* o = engine().createObject("o");
+    auto* p1 = probe(o, "p1");
+    auto* p2 = probe(engine().createObject("o2"), "p2");
+    frames(1);  // past the start calls
+    p2->invokeLater("B", 0.5f);
+    p1->invokeLater("A", 0.5f);
+    p2->invokeLater("A", 0.5f);
+    p1->invokeLater("B", 0.3f);  // scheduled last but due earlier
+    g_ev.clear();
+    engine().frame(1.0f);  // all due within one frame
+    EXPECT_EQ(g_ev, (std::vector<std::string>{"p1:B", "p2:B", "p1:A", "p2:A"}));
+}
+
+TEST_F(Core, CancelAllStopsOnlyThatComponentsCalls) {
+    SceneObject* o = engine().createObject("o");
+    auto* p1 = probe(o, "p1");
+    auto* p2 = probe(o, "p2");
+    p1->invokeLater("A", 0.1f);
+    p1->invokeRepeating("B", 0.1f, 0.1f);
+    p2->invokeLater("A", 0.1f);
+    p1->cancelInvokes();
+    EXPECT_FALSE(p1->isInvoking("A"));
+    EXPECT_FALSE(p1->isInvoking("B"));
+    frames(30);
+    EXPECT_EQ(g_ev.back(), "p2:A");
+    EXPECT_FALSE(has("p1:A"));
+    EXPECT_FALSE(has("p1:B"));
+}
+
+TEST_F(Core, CancelOneOperationKeepsTheOthers) {
+    auto* p = probe(engine().createObject("o"), "p");
+    p->invokeLater("A", 0.1f);
+    p->invokeLater("B", 0.1f);
+    p->cancelInvoke("A");
+    frames(10);
+    EXPECT_FALSE(has("p:A"));
+    EXPECT_TRUE(has("p:B"));
+}
+
+TEST_F(Core, RepeatingCallRunsAtItsRate) {
+    auto* p = probe(engine().createObject("o"), "p");
+    p->invokeRepeating("Ping", 0.1f, 0.25f);
+    frames(60);  // 1 s: due at 0.1, 0.35, 0.6, 0.85
+    EXPECT_EQ(countOf("p:Ping"), 4);
+}
+
+TEST_F(Core, TimeScaleZeroHoldsDelayedCallsEvenZeroDelayOnes) {
+    auto* p = probe(engine().createObject("o"), "p");
+    p->invokeLater("A", 0.5f);
+    engine().timeScale = 0;
+    p->invokeLater("B", 0.0f);
+    frames(120);
+    EXPECT_FALSE(has("p:A"));
+    EXPECT_FALSE(has("p:B"));
+    engine().timeScale = 1;
+    frames(1);
+    EXPECT_TRUE(has("p:B"));
+    EXPECT_FALSE(has("p:A"));
+    frames(31);
+    EXPECT_TRUE(has("p:A"));
+}
+
+TEST_F(Core, DelayedCallsKeepRunningWhileTheObjectIsInactive) {
+    SceneObject* o = engine().createObject("o");
+    auto* p = probe(o, "p");
+    p->invokeLater("A", 0.1f);
+    o->setActive(false);
+    frames(10);
+    EXPECT_TRUE(has("p:A"));
+}
+
+TEST_F(Core, DelayedCallsEndWithTheirComponentOrObject) {
+    SceneObject* o1 = engine().createObject("o1");
+    SceneObject* o2 = engine().createObject("o2");
+    auto* p1 = probe(o1, "p1");
+    auto* p2 = probe(o2, "p2");
+    p1->invokeLater("A", 0.5f);
+    p2->invokeLater("A", 0.5f);
+    frames(1);
+    engine().destroy(p1);
+    engine().destroy(o2);
+    frames(1);
+    EXPECT_EQ(engine().pendingInvokes(), 0u);
+    frames(60);
+    EXPECT_FALSE(has("p1:A"));
+    EXPECT_FALSE(has("p2:A"));
+}
+
+TEST_F(Core, CallsOfAnObjectDestroyedThisFrameDoNotRun) {
+    SceneObject* o = engine().createObject("o");
+    auto* p = probe(o, "p");
+    p->invokeLater("A", 0.0f);
+    engine().destroy(o);  // removed at the end of this frame; its calls end now
+    frames(1);
+    EXPECT_FALSE(has("p:A"));
+}
+
+TEST_F(Core, DelayedCallToAnUnknownOperationIsRefusedWithALogLine) {
+    auto* p = probe(engine().createObject("o"), "p");
+    p->invokeLater("NoSuchOp", 0.1f);
+    EXPECT_EQ(engine().pendingInvokes(), 0u);
+    EXPECT_TRUE(logged("NoSuchOp"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// sequences
+
+TEST_F(Core, SequenceWaitsInGameTime) {
+    SceneObject* o = engine().createObject("o");
+    auto* s = o->add<T_Seq>();
+    s->Timed();
+    EXPECT_EQ(g_ev, (std::vector<std::string>{"seq:begin"}));  // runs to its first wait at once
+    frames(29);
+    EXPECT_FALSE(has("seq:half"));
+    frames(2);
+    EXPECT_TRUE(has("seq:half"));
+    frames(30);
+    EXPECT_TRUE(has("seq:end"));
+}
+
+TEST_F(Core, SequenceNextFrameResumesOncePerFrame) {
+    auto* s = engine().createObject("o")->add<T_Seq>();
+    s->Frames();
+    EXPECT_EQ(g_ev, (std::vector<std::string>{"seq:frame0"}));
+    frames(1);
+    EXPECT_EQ(g_ev.back(), "seq:frame1");
+    frames(1);
+    EXPECT_EQ(g_ev.back(), "seq:frame2");
+}
+
+TEST_F(Core, SequenceStopsOnDeactivateAndDoesNotResume) {
+    SceneObject* parent = engine().createObject("parent");
+    SceneObject* o = engine().createObject("o", parent);
+    auto* s = o->add<T_Seq>();
+    s->Timed();
+    parent->setActive(false);  // deactivating a parent stops it too
+    parent->setActive(true);
+    frames(120);
+    EXPECT_FALSE(has("seq:half"));
+}
+
+TEST_F(Core, SequenceEndsWithItsComponent) {
+    SceneObject* o = engine().createObject("o");
+    auto* s = o->add<T_Seq>();
+    s->Timed();
+    engine().destroy(s);
+    frames(120);
+    EXPECT_FALSE(has("seq:half"));
+}
+
+TEST_F(Core, SequenceStartedOnInactiveObjectDoesNotRun) {
+    SceneObject* o = engine().createObject("o");
+    auto* s = o->add<T_Seq>();
+    o->setActive(false);
+    s->Timed();
+    EXPECT_FALSE(has("seq:begin"));
+    EXPECT_TRUE(logged("inactive"));
+}
+
+TEST_F(Core, TimeScaleZeroHoldsSequencesButNotRealtimeWaits) {
+    SceneObject* o = engine().createObject("o");
+    auto* s = o->add<T_Seq>();
+    s->Timed();
+    s->Frames();
+    s->Realtime();
+    engine().timeScale = 0;
+    frames(60);
+    EXPECT_FALSE(has("seq:half"));
+    EXPECT_FALSE(has("seq:frame1"));
+    EXPECT_TRUE(has("seq:real"));
+    engine().timeScale = 1;
+    frames(31);
+    EXPECT_TRUE(has("seq:half"));
+    EXPECT_TRUE(has("seq:frame2"));
+}
+
+TEST_F(Core, SequenceThatDeactivatesItsOwnObjectStopsCleanly) {
+    SceneObject* o = engine().createObject("o");
+    auto* s = o->add<T_Seq>();
+    s->SelfStop();
+    frames(30);
+    EXPECT_TRUE(has("self:2"));   // the running step finishes
+    EXPECT_FALSE(has("self:3"));  // then it is over
+    o->setActive(true);
+    frames(30);
+    EXPECT_FALSE(has("self:3"));
+}
+
+TEST_F(Core, SequenceThatRemovesItsOwnComponentStopsCleanly) {
+    SceneObject* o = engine().createObject("o");
+    o->add<T_Seq>()->SelfDestroy();
+    frames(30);
+    EXPECT_TRUE(has("selfd:2"));
+    EXPECT_FALSE(has("selfd:3"));
+    EXPECT_EQ(o->get<T_Seq>(), nullptr);
+}
+
+// ---------------------------------------------------------------------------------------------
+// creation and start order
+
+TEST_F(Core, CreateWhenFirstActiveStartOnceBeforeFirstFrame) {
+    SceneObject* o = engine().createObject("o");
+    o->setActive(false);
+    auto* a = probe(o, "a");
+    a->recordUpdates = true;
+    probe(o, "b");
+    EXPECT_TRUE(g_ev.empty()) << "nothing runs on an inactive object";
+    o->setActive(true);
+    EXPECT_EQ(g_ev, (std::vector<std::string>{"a:create", "a:enable", "b:create", "b:enable"}));
+    g_ev.clear();
+    frames(1);
+    ASSERT_GE(g_ev.size(), 3u);
+    EXPECT_LT(indexOf("a:start"), indexOf("a:update"));
+    EXPECT_TRUE(has("b:start"));
+    o->setActive(false);
+    o->setActive(true);
+    frames(2);
+    EXPECT_EQ(countOf("a:create"), 0);
+    EXPECT_EQ(countOf("a:start"), 1);
+    EXPECT_EQ(countOf("a:disable"), 1);
+    EXPECT_EQ(countOf("a:enable"), 1);
+}
+
+TEST_F(Core, DisabledComponentGetsCreateButNoStartOrUpdateUntilEnabled) {
+    SceneObject* o = engine().createObject("o");
+    o->setActive(false);
+    auto* a = probe(o, "a");
+    a->recordUpdates = true;
+    a->setEnabled(false);
+    o->setActive(true);
+    frames(2);
+    EXPECT_EQ(g_ev, (std::vector<std::string>{"a:create"}));
+    a->setEnabled(true);
+    frames(1);
+    EXPECT_EQ(g_ev, (std::vector<std::string>{"a:create", "a:enable", "a:start", "a:update"}));
+}
+
+TEST_F(Core, ComponentAddedDuringUpdateStartsBeforeItsFirstUpdate) {
+    SceneObject* o = engine().createObject("o");
+    o->add<T_Adder>();
+    frames(1);
+    // it wakes at once (with its default id), but is not updated in the frame it was added
+    EXPECT_EQ(g_ev, (std::vector<std::string>{"p:create", "p:enable", "adder:added"}));
+    frames(1);
+    EXPECT_EQ(g_ev, (std::vector<std::string>{"p:create", "p:enable", "adder:added", "late:start", "late:update"}));
+}
+
+TEST_F(Core, SceneLoadCreatesInFileOrderAndStartsOnFirstFrame) {
+    engine().loadSceneFile(root() + "/tests/scenes/core/order.json");
+    // "later" is inactive in the file: it wakes only when activated.
+    EXPECT_EQ(g_ev, (std::vector<std::string>{"first:create", "first:enable", "kid:create", "kid:enable",
+                                              "second:create", "second:enable"}));
+    EXPECT_EQ(engine().activeSceneName(), "order");
+    g_ev.clear();
+    frames(1);
+    EXPECT_EQ(g_ev, (std::vector<std::string>{"first:start", "kid:start", "second:start"}));
+    engine().findAny("later")->setActive(true);
+    EXPECT_EQ(g_ev.back(), "later:enable");
+}
+
+// ---------------------------------------------------------------------------------------------
+// scene change and persistence
+
+class SceneFlow : public Core {
+protected:
+    std::string saved;
+    void SetUp() override {
+        Core::SetUp();
+        saved = engine().root();
+        engine().setRoot(root() + "/tests/scenes/core");
+        engine().scanScenes();
+    }
+    void TearDown() override {
+        Core::TearDown();
+        engine().setRoot(saved);
+        engine().scanScenes();
+    }
+};
+
+TEST_F(SceneFlow, SceneChangeHappensAtTheEndOfTheFrame) {
+    engine().loadSceneNow("CoreA");
+    frames(1);
+    EXPECT_TRUE(has("switch:asked in CoreA"));
+    EXPECT_TRUE(has("switch:late in CoreA")) << "the rest of the frame still runs in the old scene";
+    EXPECT_EQ(engine().activeSceneName(), "CoreB");
+    EXPECT_NE(engine().find("onlyInB"), nullptr);
+    EXPECT_EQ(engine().find("switcher"), nullptr);
+    EXPECT_TRUE(has("a1:destroy"));
+}
+
+TEST_F(SceneFlow, PersistentObjectsSurviveAndOldSceneCallsAreGone) {
+    engine().loadSceneNow("CoreA");
+    SceneObject* keeper = engine().createObject("keeper");
+    SceneObject* keeperKid = engine().createObject("kid", keeper);
+    engine().dontDestroyOnLoad(keeper);
+    auto* kp = probe(keeperKid, "kp");
+    kp->invokeLater("A", 0.5f);
+    auto* sceneProbe = engine().find("a1")->get<T_Probe>();
+    ASSERT_NE(sceneProbe, nullptr);
+    sceneProbe->invokeLater("A", 0.5f);
+    engine().find("switcher")->get<T_Switch>()->invokeLater("Later", 0.5f);
+    frames(1);  // switches to CoreB
+    ASSERT_EQ(engine().activeSceneName(), "CoreB");
+    EXPECT_EQ(engine().find("keeper"), keeper);
+    EXPECT_EQ(engine().find("keeper/kid"), keeperKid);
+    EXPECT_TRUE(keeper->persistent());
+    EXPECT_TRUE(keeperKid->persistent());
+    EXPECT_FALSE(has("kp:destroy"));
+    frames(40);
+    EXPECT_TRUE(has("kp:A"));
+    EXPECT_FALSE(has("a1:A"));
+    EXPECT_FALSE(has("switch:Later"));
+    EXPECT_EQ(engine().pendingInvokes(), 0u);
+}
+
+TEST_F(SceneFlow, SceneObjectParentedUnderPersistentOneEndsWithItsScene) {
+    engine().loadSceneNow("CoreB");
+    SceneObject* keeper = engine().createObject("keeper");
+    engine().dontDestroyOnLoad(keeper);
+    SceneObject* visitor = engine().find("onlyInB");
+    probe(visitor, "visitor");
+    visitor->setParent(keeper);
+    engine().requestScene("CoreB");
+    frames(1);
+    EXPECT_TRUE(has("visitor:destroy"));
+    EXPECT_EQ(keeper->childCount(), 0);
+    EXPECT_NE(engine().find("onlyInB"), nullptr) << "the reloaded scene has a fresh one";
+}
+
+TEST_F(SceneFlow, PersistentObjectParentedUnderSceneObjectSurvives) {
+    engine().loadSceneNow("CoreB");
+    SceneObject* keeper = engine().createObject("keeper");
+    engine().dontDestroyOnLoad(keeper);
+    probe(keeper, "k");
+    keeper->setParent(engine().find("onlyInB"));
+    engine().requestScene("CoreB");
+    frames(1);
+    EXPECT_FALSE(has("k:destroy"));
+    EXPECT_EQ(keeper->parent(), nullptr);
+    EXPECT_EQ(engine().find("keeper"), keeper);
+}
+
+TEST_F(SceneFlow, FailedSceneChangeKeepsTheCurrentScene) {
+    engine().loadSceneNow("CoreB");
+    std::string err;
+    engine().onLoadError = [&](const std::string& e) { err = e; };
+    engine().requestScene("NoSuchScene");
+    frames(1);
+    EXPECT_EQ(engine().activeSceneName(), "CoreB");
+    EXPECT_NE(err.find("NoSuchScene"), std::string::npos);
+}
+
+// ---------------------------------------------------------------------------------------------
+// copies
+
+TEST_F(Core, CopyRedirectsReferencesInsideTheTreeAndKeepsOutsideOnes) {
+    engine().loadSceneFile(root() + "/tests/scenes/core/copy.json");
+    SceneObject* src = engine().find("machine");
+    SceneObject* outside = engine().find("elsewhere");
+    ASSERT_NE(src, nullptr);
+    g_ev.clear();
+    SceneObject* cp = engine().instantiate(src);
+    ASSERT_NE(cp, nullptr);
+    ASSERT_NE(cp, src);
+    auto* r = cp->get<T_Ref>();
+    ASSERT_NE(r, nullptr);
+    SceneObject* cpLever = cp->findChild("lever");
+    ASSERT_NE(cpLever, nullptr);
+    EXPECT_NE(cpLever, src->findChild("lever"));
+    EXPECT_EQ(r->target, cpLever);
+    EXPECT_EQ(r->probe, cpLever->get<T_Probe>());
+    EXPECT_EQ(r->outside, outside);
+    ASSERT_EQ(r->list.size(), 2u);
+    EXPECT_EQ(r->list[0], cp);
+    EXPECT_EQ(r->list[1], outside);
+    ASSERT_EQ(r->events.size(), 2u);
+    EXPECT_EQ(r->events[0].component, cpLever->get<T_Probe>());
+    EXPECT_EQ(r->events[1].component, outside->get<T_Probe>());
+    // state is copied, lifecycle starts fresh; the inactive child stays inactive
+    EXPECT_EQ(cpLever->get<T_Probe>()->id, "lever");
+    EXPECT_TRUE(has("lever:create"));
+    EXPECT_FALSE(cp->findChild("spare")->activeSelf());
+    EXPECT_FALSE(has("spare:create"));
+    // the original is untouched
+    EXPECT_EQ(src->get<T_Ref>()->target, src->findChild("lever"));
+    g_ev.clear();
+    r->events[0].invoke();
+    EXPECT_EQ(g_ev, (std::vector<std::string>{"lever:Ping"}));
+}
+
+TEST_F(Core, CopyKeepsLocalPlacementUnderTheNewParent) {
+    SceneObject* a = engine().createObject("a");
+    a->setLocalPosition({1, 2, 0});
+    a->setLocalEuler({0, 0, 30});
+    SceneObject* holder = engine().createObject("holder");
+    holder->setLocalPosition({10, 0, 0});
+    SceneObject* cp = engine().instantiate(a, holder, false);
+    EXPECT_EQ(cp->parent(), holder);
+    EXPECT_NEAR(cp->position().x, 11, 1e-5);
+    EXPECT_NEAR(cp->localEuler().z, 30, 1e-3);
+    SceneObject* cpw = engine().instantiate(a, holder, true);
+    EXPECT_NEAR(cpw->position().x, 1, 1e-5);
+}
+
+// ---------------------------------------------------------------------------------------------
+// transforms
+
+TEST_F(Core, ReparentKeepsWorldPlacement) {
+    SceneObject* p = engine().createObject("p");
+    p->setLocalPosition({2, 3, 0});
+    p->setLocalEuler({0, 0, 90});
+    p->setLocalScale({2, 2, 1});
+    SceneObject* c = engine().createObject("c");
+    c->setLocalPosition({1, 1, 0});
+    c->setLocalEuler({0, 0, 10});
+    c->setParent(p, true);
+    EXPECT_NEAR(c->position().x, 1, 1e-5);
+    EXPECT_NEAR(c->position().y, 1, 1e-5);
+    EXPECT_NEAR(c->euler().z, 10, 1e-3);
+    EXPECT_NEAR(c->lossyScale().x, 1, 1e-5);
+    // local: (1,1) - (2,3) = (-1,-2), unrotated by -90 degrees = (-2, 1), halved
+    EXPECT_NEAR(c->localPosition().x, -1, 1e-5);
+    EXPECT_NEAR(c->localPosition().y, 0.5f, 1e-5);
+    c->setParent(nullptr, true);
+    EXPECT_NEAR(c->localPosition().x, 1, 1e-5);
+    EXPECT_NEAR(c->localPosition().y, 1, 1e-5);
+    EXPECT_NEAR(c->localEuler().z, 10, 1e-3);
+    c->setParent(p, false);  // local values kept
+    EXPECT_NEAR(c->localPosition().x, 1, 1e-5);
+    EXPECT_NEAR(c->position().x, 2 - 2, 1e-5);  // (1,1) scaled 2, turned 90: (-2, 2) + (2, 3)
+    EXPECT_NEAR(c->position().y, 5, 1e-5);
+}
+
+TEST_F(Core, WorldPositionFollowsParentMoves) {
+    SceneObject* p = engine().createObject("p");
+    SceneObject* c = engine().createObject("c", p);
+    c->setLocalPosition({1, 0, 0});
+    EXPECT_NEAR(c->position().x, 1, 1e-6);
+    p->setLocalPosition({5, 0, 0});
+    EXPECT_NEAR(c->position().x, 6, 1e-6);
+    c->setPosition({0, 0, 0});
+    EXPECT_NEAR(c->localPosition().x, -5, 1e-6);
+}
+
+TEST_F(Core, ReparentRefusesCycles) {
+    SceneObject* a = engine().createObject("a");
+    SceneObject* b = engine().createObject("b", a);
+    b->setParent(nullptr);
+    a->setParent(b);
+    EXPECT_EQ(a->parent(), b);
+    b->setParent(a);
+    EXPECT_EQ(b->parent(), nullptr);
+    EXPECT_TRUE(logged("descendant"));
+}
+
+TEST_F(Core, PersistentChildDetachedBecomesAPersistentRoot) {
+    SceneObject* keeper = engine().createObject("keeper");
+    engine().dontDestroyOnLoad(keeper);
+    SceneObject* kid = engine().createObject("kid", keeper);
+    kid->setParent(nullptr);
+    auto& roots = engine().persistentRoots();
+    EXPECT_NE(std::find(roots.begin(), roots.end(), kid), roots.end());
+    engine().loadSceneFile(root() + "/tests/scenes/core/order.json");
+    EXPECT_EQ(engine().find("kid"), kid);
+}
+
+TEST_F(Core, EulerQuaternionRoundTrips) {
+    const std::vector<Vec3> angles = {
+        {0, 0, 0}, {0, 0, 90}, {0, 0, 180}, {0, 0, 270}, {0, 0, 359}, {30, 0, 0}, {0, 45, 0},
+        {10, 20, 30}, {80, 200, 310}, {350, 10, 5}, {0, 180, 0},
+    };
+    for (auto& a : angles) {
+        SCOPED_TRACE(testing::Message() << a.x << "," << a.y << "," << a.z);
+        Quat q = eulerToQuat(a);
+        Vec3 back = quatToEuler(q);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_GE(back[i], 0.0f);
+            EXPECT_LT(back[i], 360.0f);
+        }
+        Quat q2 = eulerToQuat(back);
+        EXPECT_NEAR(std::fabs(glm::dot(q, q2)), 1.0f, 1e-5) << "the same rotation";
+    }
+    // plain 2D turns read back as the same angle, negative ones wrapped
+    for (float z : {0.0f, 15.0f, 90.0f, 179.0f, 181.0f, 300.0f}) EXPECT_NEAR(quatToEuler(eulerToQuat({0, 0, z})).z, z, 1e-3);
+    EXPECT_NEAR(quatToEuler(eulerToQuat({0, 0, -45})).z, 315, 1e-3);
+    EXPECT_NEAR(quatToEuler(eulerToQuat({0, 0, 720 + 30})).z, 30, 1e-3);
+    // a z turn moves the x axis onto y (counter-clockwise, as a 2D game expects)
+    Vec3 v = eulerToQuat({0, 0, 90}) * Vec3(1, 0, 0);
+    EXPECT_NEAR(v.y, 1, 1e-6);
+}
+
+TEST_F(Core, FindByNamePathAndTag) {
+    SceneObject* a = engine().createObject("a");
+    SceneObject* b = engine().createObject("b", a);
+    SceneObject* c = engine().createObject("c", b);
+    c->tag = "Key";
+    SceneObject* hidden = engine().createObject("hidden");
+    hidden->setActive(false);
+    EXPECT_EQ(engine().find("a/b/c"), c);
+    EXPECT_EQ(engine().find("b/c"), c);
+    EXPECT_EQ(engine().find("a/x"), nullptr);
+    EXPECT_EQ(engine().findWithTag("Key"), c);
+    EXPECT_EQ(engine().find("hidden"), nullptr);
+    EXPECT_EQ(engine().findAny("hidden"), hidden);
+    EXPECT_EQ(c->getInParent<T_Probe>(), nullptr);
+    probe(a, "a");
+    EXPECT_EQ(c->getInParent<T_Probe>(), a->get<T_Probe>());
+    EXPECT_EQ(engine().findComponent<T_Probe>(), a->get<T_Probe>());
+}
+
+TEST_F(Core, DestroyedObjectIsInactiveAtOnceAndGoneAtFrameEnd) {
+    SceneObject* a = engine().createObject("a");
+    SceneObject* b = engine().createObject("b", a);
+    probe(a, "a");
+    probe(b, "b");
+    engine().destroy(b);
+    engine().destroy(a);  // parent after child, same frame
+    EXPECT_FALSE(a->activeInHierarchy());
+    EXPECT_TRUE(has("b:disable"));
+    EXPECT_EQ(engine().find("a"), nullptr);
+    frames(1);
+    EXPECT_EQ(countOf("a:destroy"), 1);
+    EXPECT_EQ(countOf("b:destroy"), 1);
+    EXPECT_TRUE(engine().scene()->objects.empty());
+}
+
+TEST_F(Core, RandomRangesAndSeeding) {
+    auto& r = engine().random();
+    r.seed(42);
+    std::vector<int> first;
+    bool sawLo = false;
+    for (int i = 0; i < 500; ++i) {
+        int v = r.range(3, 6);
+        EXPECT_GE(v, 3);
+        EXPECT_LT(v, 6);
+        sawLo |= v == 3;
+        first.push_back(v);
+        float f = r.range(-1.0f, 1.0f);
+        EXPECT_GE(f, -1.0f);
+        EXPECT_LE(f, 1.0f);
+    }
+    EXPECT_TRUE(sawLo);
+    r.seed(42);
+    for (int i = 0; i < 500; ++i) {
+        EXPECT_EQ(r.range(3, 6), first[i]);
+        r.range(-1.0f, 1.0f);
+    }
+    EXPECT_EQ(r.range(5, 5), 5);
+}
+
+TEST_F(Core, FixedStepsFollowGameTime) {
+    SceneObject* o = engine().createObject("o");
+    auto* p = probe(o, "p");
+    p->recordFixed = true;
+    frames(60);  // 1 s of game time: 50 steps of 0.02 s
+    EXPECT_EQ(countOf("p:fixed"), 50);
+    engine().timeScale = 0.5f;
+    frames(60);
+    EXPECT_EQ(countOf("p:fixed"), 75);
+    EXPECT_NEAR(engine().time(), 1.5, 1e-4);
+    EXPECT_NEAR(engine().unscaledTime(), 2.0, 1e-4);
+}
