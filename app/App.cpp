@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include "engine/ads/AdNetwork.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
@@ -98,6 +99,13 @@ int bootEngine(const Options& o, std::string& err) {
     e.devicePath = o.device;
     e.headless = o.headless || !o.script.empty() || o.verifyLevels;
     if (!o.lang.empty()) e.systemLanguage = o.lang;
+    AdNetwork& ads = AdNetwork::get();
+    ads.reset();
+    ads.setMode(o.ads);
+    ads.setSeed(o.seedSet ? o.seed : 1);
+    // nobody is there to close a full-screen ad in a headless run
+    if (e.headless) ads.setAutoDismiss(AdNetwork::kDefaultAutoDismiss);
+    else ads.setAutoDismiss(std::nullopt);
     auto p = std::make_unique<Prefs>();
     std::string path = o.prefs.empty() ? Prefs::defaultPath() : o.prefs;
     if (path.empty()) {

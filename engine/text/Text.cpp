@@ -1,4 +1,22 @@
 #include "engine/text/Text.h"
+#include <algorithm>
+#include <cmath>
+
+float lk::Text::preferredHeight() const {
+    float perLine = std::max(1.0f, std::floor(box.x / (fontSize * 0.5f)));
+    int lines = 0;
+    size_t start = 0;
+    for (;;) {
+        size_t nl = text.find('\n', start);
+        std::string para = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+        size_t glyphs = 0;
+        for (unsigned char ch : para) if ((ch & 0xC0) != 0x80) ++glyphs;  // UTF-8 code points
+        lines += std::max(1, (int)std::ceil(glyphs / perLine));
+        if (nl == std::string::npos) break;
+        start = nl + 1;
+    }
+    return lines * fontSize * 1.2f;
+}
 #include "engine/core/Registry.h"
 #include "engine/scene/SceneLoader.h"
 

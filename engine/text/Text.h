@@ -16,6 +16,9 @@ public:
     TextAlign align = TextAlign::Center;
     Vec2 box{300, 60};  // wrapping box in canvas units
     void setText(const std::string& t) { text = t; }
+    // Height the text needs when wrapped to the box width (a measure that does not need a
+    // font: an average glyph is about half the font size wide).
+    float preferredHeight() const;
 };
 
 // Text label placed in the world (3D text).
