@@ -1,0 +1,79 @@
+// Engine core costs: named messages, delayed calls, and a headless frame of a busy scene.
+//   lk_bench --benchmark_filter=Engine
+#include <benchmark/benchmark.h>
+#include "engine/core/Engine.h"
+#include "engine/core/Registry.h"
+#include "engine/render/Sprite.h"
+
+using namespace lk;
+
+namespace {
+long g_hits = 0;
+}
+
+// A small component with an operation and a per-frame update, like a level script.
+struct B_Hit : Component {
+    float angle = 0;
+    void Hit() { ++g_hits; }
+    void update() override {
+        angle += 1.0f;
+        if (angle > 360) angle = 0;
+    }
+};
+LK_COMPONENT(B_Hit, lk::Component) { c.op("Hit", &B_Hit::Hit); }
+
+static void Engine_NamedMessage5Components(benchmark::State& st) {
+    engine().reset();
+    SceneObject* o = engine().createObject("target");
+    for (int i = 0; i < 5; ++i) o->add<B_Hit>();
+    const std::string msg = "Hit";
+    for (auto _ : st) benchmark::DoNotOptimize(o->send(msg));
+    if (g_hits < (long)st.iterations() * 5) st.SkipWithError("message not delivered");
+    engine().reset();
+}
+BENCHMARK(Engine_NamedMessage5Components);
+
+// Scheduling one delayed call and running it in the next frame (empty scene otherwise).
+static void Engine_DelayedCall(benchmark::State& st) {
+    engine().reset();
+    auto* h = engine().createObject("timer")->add<B_Hit>();
+    engine().frame(1.0f / 60);
+    long before = g_hits;
+    for (auto _ : st) {
+        h->invokeLater("Hit", 0.0f);
+        engine().frame(1.0f / 60);
+    }
+    if (g_hits - before != (long)st.iterations()) st.SkipWithError("delayed call did not run once per frame");
+    engine().reset();
+}
+BENCHMARK(Engine_DelayedCall);
+
+// One headless frame of a scene with 200 objects, each with a sprite and an updating script.
+static void Engine_Frame200Objects(benchmark::State& st) {
+    engine().reset();
+    for (int i = 0; i < 200; ++i) {
+        SceneObject* o = engine().createObject("o" + std::to_string(i));
+        o->setLocalPosition({(i % 20) * 0.2f - 2, (i / 20) * 0.5f - 2.5f, 0});
+        auto* s = o->add<Sprite>();
+        s->shape = Shape::Rect;
+        s->size = {0.2f, 0.2f};
+        o->add<B_Hit>();
+    }
+    engine().frame(1.0f / 60);  // start calls
+    for (auto _ : st) engine().frame(1.0f / 60);
+    st.SetItemsProcessed(st.iterations() * 200);
+    engine().reset();
+}
+BENCHMARK(Engine_Frame200Objects);
+
+// Reading and building a level-sized scene file, in place of the previous one.
+static void Engine_LoadSceneFile(benchmark::State& st) {
+    engine().reset();
+    const std::string file = engine().root() + "/tests/scenes/core/bench_level.json";
+    for (auto _ : st) engine().loadSceneFile(file);
+    if (!engine().find("thing39")) st.SkipWithError("scene not built");
+    engine().reset();
+}
+BENCHMARK(Engine_LoadSceneFile);
+
+BENCHMARK_MAIN();
