@@ -1,0 +1,28 @@
+#pragma once
+// Turns a clip description into PCM samples, so short sounds need no files:
+//   {"tone": 440, "length": 0.2}                       a sine tone
+//   {"sweep": [800, 200], "length": 0.3}               a glide between two pitches
+//   {"noise": true, "length": 0.1}                     a noise burst
+//   "wave": "sine" | "square" | "triangle" | "saw", "volume": 0..1,
+//   "attack": s, "decay": s                            linear fade in and fade out
+//   {"parts": [ {...}, {...} ]}                        parts played one after another
+// A WAV clip ({"wav": ...}) is not synthesised; the sound device loads the file.
+#include <cstdint>
+#include <string>
+#include <vector>
+#include <nlohmann/json.hpp>
+
+namespace lk::synth {
+
+constexpr float kMaxSeconds = 60;  // a typo in a scene file must not eat the memory
+
+struct Result {
+    std::vector<int16_t> samples;  // mono
+    std::string error;             // set when part of the description was not understood
+};
+
+// Seconds the description lasts (the same rule the engine uses for clip lengths).
+float lengthOf(const nlohmann::json& desc);
+Result render(const nlohmann::json& desc, int sampleRate);
+
+}  // namespace lk::synth

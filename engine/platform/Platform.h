@@ -1,0 +1,22 @@
+#pragma once
+// The desktop game: one window, its frame loop, sound and input. Only engine/platform includes SDL.
+#include <memory>
+#include <string>
+#include "engine/audio/Audio.h"
+
+namespace lk::platform {
+
+struct WindowOptions {
+    std::string scene = "MainMenu";  // first scene
+    long frames = -1;                // stop after this many frames (-1: run until closed)
+    std::string screenshot;          // write the last frame here as a PNG, then stop
+    bool device = false;             // the phone input path: the mouse is a finger, keys tilt
+};
+
+// Runs the windowed game; returns the process exit code.
+int runWindowed(const WindowOptions& o);
+
+// The sound device through SDL2_mixer, or null (with one log line) when there is none.
+std::unique_ptr<AudioBackend> openMixer();
+
+}  // namespace lk::platform

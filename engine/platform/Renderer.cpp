@@ -1,0 +1,368 @@
+#include "engine/platform/Renderer.h"
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include <stb_image.h>
+#include "engine/core/Log.h"
+
+namespace lk::platform {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+float cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+
+SDL_Color sdlColor(Color c) {
+    auto ch = [](float v) { return (Uint8)std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f); };
+    return SDL_Color{ch(c.r), ch(c.g), ch(c.b), ch(c.a)};
+}
+
+// Screen pixels per local unit of a transform (geometric mean of its axes).
+float unitScale(const Xform& m) {
+    float det = m[0].x * m[1].y - m[0].y * m[1].x;
+    return std::sqrt(std::fabs(det));
+}
+
+const char* kFontCandidates[] = {
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+    "/usr/share/fonts/TTF/DejaVuSans.ttf",
+    "/usr/share/fonts/dejavu/DejaVuSans.ttf",
+    "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf",
+    "/usr/share/fonts/truetype/freefont/FreeSans.ttf",
+};
+
+}  // namespace
+
+std::vector<int> triangulate(const std::vector<Vec2>& poly) {
+    std::vector<int> out;
+    int n = (int)poly.size();
+    if (n < 3) return out;
+    double area = 0;
+    for (int i = 0; i < n; ++i) area += cross(poly[i], poly[(i + 1) % n]);
+    std::vector<int> v(n);
+    for (int i = 0; i < n; ++i) v[i] = area >= 0 ? i : n - 1 - i;  // make it counter-clockwise
+    auto inside = [](Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
+        return cross(b - a, p - a) >= 0 && cross(c - b, p - b) >= 0 && cross(a - c, p - c) >= 0;
+    };
+    int guard = 0;
+    while (v.size() > 3 && guard < 4 * n * n) {
+        bool clipped = false;
+        int m = (int)v.size();
+        for (int i = 0; i < m; ++i, ++guard) {
+            int ia = v[(i + m - 1) % m], ib = v[i], ic = v[(i + 1) % m];
+            Vec2 a = poly[ia], b = poly[ib], c = poly[ic];
+            if (cross(b - a, c - b) <= 0) continue;  // reflex or flat: not an ear
+            bool empty = true;
+            for (int j = 0; j < m && empty; ++j) {
+                int k = v[j];
+                if (k == ia || k == ib || k == ic) continue;
+                if (poly[k] == a || poly[k] == b || poly[k] == c) continue;
+                if (inside(poly[k], a, b, c)) empty = false;
+            }
+            if (!empty) continue;
+            out.insert(out.end(), {ia, ib, ic});
+            v.erase(v.begin() + i);
+            clipped = true;
+            break;
+        }
+        if (!clipped) break;  // self-intersecting or degenerate: fan the rest
+    }
+    for (size_t i = 1; i + 1 < v.size(); ++i) out.insert(out.end(), {v[0], v[i], v[i + 1]});
+    return out;
+}
+
+void shapePath(const DrawCmd& c, float pxPerUnit, std::vector<Vec2>& out, bool& closed) {
+    out.clear();
+    closed = true;
+    float hw = c.size.x / 2, hh = c.size.y / 2;
+    switch (c.shape) {
+    case Shape::Rect:
+    case Shape::Image:
+        out = {{-hw, -hh}, {hw, -hh}, {hw, hh}, {-hw, hh}};
+        break;
+    case Shape::RoundRect: {
+        float r = std::clamp(c.radius, 0.0f, std::min(std::fabs(hw), std::fabs(hh)));
+        int seg = std::clamp((int)(r * pxPerUnit / 2), 2, 12);
+        Vec2 centres[4] = {{hw - r, -hh + r}, {hw - r, hh - r}, {-hw + r, hh - r}, {-hw + r, -hh + r}};
+        for (int k = 0; k < 4; ++k) {
+            float a0 = -kPi / 2 + k * kPi / 2;
+            for (int i = 0; i <= seg; ++i) {
+                float a = a0 + (kPi / 2) * i / seg;
+                out.push_back(centres[k] + Vec2(std::cos(a), std::sin(a)) * r);
+            }
+        }
+        break;
+    }
+    case Shape::Ellipse: {
+        float px = (std::fabs(hw) + std::fabs(hh)) * pxPerUnit;  // about a third of the perimeter
+        int seg = std::clamp((int)(px / 2), 12, 96);
+        for (int i = 0; i < seg; ++i) {
+            float a = 2 * kPi * i / seg;
+            out.push_back(Vec2(std::cos(a) * hw, std::sin(a) * hh));
+        }
+        break;
+    }
+    case Shape::Polygon:
+        out = c.points;
+        break;
+    case Shape::Line:
+        out = c.points;
+        closed = false;
+        break;
+    case Shape::None:
+        break;
+    }
+}
+
+Renderer::Renderer(SDL_Renderer* r, std::string root) : r_(r), root_(std::move(root)) {
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+}
+
+Renderer::~Renderer() {
+    for (auto& [k, t] : texts_) if (t.tex) SDL_DestroyTexture(t.tex);
+    for (auto& [k, t] : images_) if (t) SDL_DestroyTexture(t);
+    for (auto& [k, f] : fonts_) if (f) TTF_CloseFont(f);
+}
+
+void Renderer::draw(const DrawList& list) {
+    ++frame_;
+    SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+    SDL_RenderClear(r_);  // clears the letterbox bars too
+    SDL_Color bg = sdlColor(list.background);
+    SDL_SetRenderDrawColor(r_, bg.r, bg.g, bg.b, 255);
+    SDL_Rect full{0, 0, 480, 800};
+    SDL_RenderFillRect(r_, &full);
+    for (const DrawCmd& c : list.commands()) {
+        if (c.kind == DrawCmd::Kind::Text) drawText(c);
+        else if (c.shape == Shape::Image) image(c);
+        else shape(c);
+    }
+    flush();
+    // Drop text textures not drawn for a while (labels that changed, scenes that ended).
+    if (texts_.size() > 256) {
+        for (auto it = texts_.begin(); it != texts_.end();) {
+            if (frame_ - it->second.used > 120) {
+                if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+                it = texts_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+}
+
+void Renderer::flush() {
+    if (idx_.empty()) return;
+    SDL_RenderGeometry(r_, nullptr, verts_.data(), (int)verts_.size(), idx_.data(), (int)idx_.size());
+    verts_.clear();
+    idx_.clear();
+}
+
+void Renderer::fill(const std::vector<Vec2>& pts, bool convex, SDL_Color col) {
+    if (pts.size() < 3 || col.a == 0) return;
+    int base = (int)verts_.size();
+    for (auto& p : pts) {
+        Vec2 s = toSdl(p);
+        verts_.push_back(SDL_Vertex{{s.x, s.y}, col, {0, 0}});
+    }
+    if (convex) {
+        for (int i = 1; i + 1 < (int)pts.size(); ++i) idx_.insert(idx_.end(), {base, base + i, base + i + 1});
+    } else {
+        for (int i : triangulate(pts)) idx_.push_back(base + i);
+    }
+}
+
+void Renderer::stroke(const std::vector<Vec2>& pts, bool closed, float w, SDL_Color col) {
+    int n = (int)pts.size();
+    if (n < 2 || col.a == 0 || w <= 0) return;
+    float hw = w / 2;
+    auto normal = [&](int i, int j) {
+        Vec2 d = pts[j] - pts[i];
+        float l = glm::length(d);
+        return l > 1e-6f ? Vec2(-d.y / l, d.x / l) : Vec2(0, 0);
+    };
+    // Mitred offsets at every vertex, clamped so sharp corners do not spike.
+    std::vector<Vec2> off(n);
+    for (int i = 0; i < n; ++i) {
+        bool hasPrev = closed || i > 0, hasNext = closed || i < n - 1;
+        Vec2 np = hasPrev ? normal((i + n - 1) % n, i) : Vec2(0);
+        Vec2 nn = hasNext ? normal(i, (i + 1) % n) : Vec2(0);
+        Vec2 m = !hasPrev ? nn : !hasNext ? np : np + nn;
+        float ml = glm::length(m);
+        if (ml < 1e-6f) { off[i] = np * hw; continue; }
+        m /= ml;
+        float d = glm::dot(m, hasNext ? nn : np);
+        float len = hw / std::max(d, 0.25f);
+        off[i] = m * len;
+    }
+    int base = (int)verts_.size();
+    for (int i = 0; i < n; ++i) {
+        Vec2 a = toSdl(pts[i] + off[i]), b = toSdl(pts[i] - off[i]);
+        verts_.push_back(SDL_Vertex{{a.x, a.y}, col, {0, 0}});
+        verts_.push_back(SDL_Vertex{{b.x, b.y}, col, {0, 0}});
+    }
+    int segs = closed ? n : n - 1;
+    for (int i = 0; i < segs; ++i) {
+        int j = (i + 1) % n;
+        int a0 = base + 2 * i, b0 = a0 + 1, a1 = base + 2 * j, b1 = a1 + 1;
+        idx_.insert(idx_.end(), {a0, b0, a1, b0, b1, a1});
+    }
+}
+
+void Renderer::shape(const DrawCmd& c) {
+    float s = unitScale(c.xf);
+    bool closed;
+    shapePath(c, s, path_, closed);
+    if (path_.empty()) return;
+    scr_.resize(path_.size());
+    for (size_t i = 0; i < path_.size(); ++i) scr_[i] = xfPoint(c.xf, path_[i]);
+    if (c.shape == Shape::Line) {
+        // a line is a stroke at the outline width, in its outline (or fill) colour
+        Color lc = c.outline.a > 0 ? c.outline : c.fill;
+        stroke(scr_, false, std::max(c.outlineWidth * s, 1.0f), sdlColor(lc));
+        return;
+    }
+    fill(scr_, c.shape != Shape::Polygon, sdlColor(c.fill));
+    if (c.outline.a > 0 && c.outlineWidth > 0) stroke(scr_, true, std::max(c.outlineWidth * s, 1.0f), sdlColor(c.outline));
+}
+
+void Renderer::texturedQuad(SDL_Texture* t, const Xform& xf, Vec2 mn, Vec2 mx, Color tint, bool flipX, bool flipY) {
+    flush();
+    SDL_Color col = sdlColor(tint);
+    if (col.a == 0) return;
+    float u0 = flipX ? 1.0f : 0.0f, u1 = 1.0f - u0;
+    float v0 = flipY ? 0.0f : 1.0f, v1 = 1.0f - v0;  // texture rows run top down
+    Vec2 p[4] = {xfPoint(xf, {mn.x, mn.y}), xfPoint(xf, {mx.x, mn.y}), xfPoint(xf, {mx.x, mx.y}), xfPoint(xf, {mn.x, mx.y})};
+    SDL_FPoint uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) {
+        Vec2 s = toSdl(p[i]);
+        v[i] = SDL_Vertex{{s.x, s.y}, col, uv[i]};
+    }
+    int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(r_, t, v, 4, idx, 6);
+}
+
+SDL_Texture* Renderer::imageTexture(const std::string& file) {
+    auto it = images_.find(file);
+    if (it != images_.end()) return it->second;
+    SDL_Texture* tex = nullptr;
+    if (file.empty() || file.find("..") != std::string::npos || file[0] == '/') {
+        log::warn("image '" + file + "' is outside the game folder; not drawn");
+    } else {
+        std::string path = root_ + "/" + file;
+        int w = 0, h = 0, n = 0;
+        unsigned char* px = stbi_load(path.c_str(), &w, &h, &n, 4);
+        if (!px) {
+            log::warn("cannot read image " + path + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "unknown"));
+        } else {
+            SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormatFrom(px, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+            if (surf) {
+                tex = SDL_CreateTextureFromSurface(r_, surf);
+                SDL_FreeSurface(surf);
+            }
+            stbi_image_free(px);
+            if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+            else log::warn("cannot make a texture of " + path + ": " + SDL_GetError());
+        }
+    }
+    images_[file] = tex;
+    return tex;
+}
+
+void Renderer::image(const DrawCmd& c) {
+    SDL_Texture* t = imageTexture(c.image);
+    if (!t) return;
+    Vec2 h = c.size * 0.5f;
+    texturedQuad(t, c.xf, -h, h, c.fill, c.flipX, c.flipY);
+    if (c.outline.a > 0 && c.outlineWidth > 0) {
+        bool closed;
+        shapePath(c, 1, path_, closed);
+        scr_.resize(path_.size());
+        for (size_t i = 0; i < path_.size(); ++i) scr_[i] = xfPoint(c.xf, path_[i]);
+        stroke(scr_, true, std::max(c.outlineWidth * unitScale(c.xf), 1.0f), sdlColor(c.outline));
+    }
+}
+
+TTF_Font* Renderer::font(int pt) {
+    if (!fontSearched_) {
+        fontSearched_ = true;
+        if (const char* env = std::getenv("LATCHKEY_FONT")) fontPath_ = env;
+        std::error_code ec;
+        if (fontPath_.empty() || !std::filesystem::exists(fontPath_, ec)) {
+            fontPath_.clear();
+            for (const char* f : kFontCandidates)
+                if (std::filesystem::exists(f, ec)) { fontPath_ = f; break; }
+        }
+        if (fontPath_.empty()) { fontOk_ = false; log::warn("no TrueType font found (install fonts-dejavu-core); text is not drawn"); }
+    }
+    if (!fontOk_) return nullptr;
+    auto it = fonts_.find(pt);
+    if (it != fonts_.end()) return it->second;
+    TTF_Font* f = TTF_OpenFont(fontPath_.c_str(), pt);
+    if (!f) { fontOk_ = false; log::warn("cannot open font " + fontPath_ + ": " + TTF_GetError()); }
+    fonts_[pt] = f;
+    return f;
+}
+
+void Renderer::drawText(const DrawCmd& c) {
+    if (c.text.empty() || c.textColor.a <= 0) return;
+    float s = std::hypot(c.xf[1].x, c.xf[1].y);  // pixels per unit along the text's up axis
+    if (s < 1e-4f) return;
+    int pt = (int)std::lround(c.textSize * s);
+    if (pt < 3) return;
+    pt = std::min(pt, 400);
+    int wrapPx = c.wrapWidth > 0 ? std::max(1, (int)std::lround(c.wrapWidth * s)) : 0;
+    std::string key = c.text;
+    key += '\x1f';
+    key += std::to_string(pt) + ':' + std::to_string(wrapPx) + ':' + std::to_string((int)c.align);
+    auto it = texts_.find(key);
+    if (it == texts_.end()) {
+        TextTex tt;
+        if (TTF_Font* f = font(pt)) {
+            TTF_SetFontWrappedAlign(f, c.align == TextAlign::Left ? TTF_WRAPPED_ALIGN_LEFT
+                                       : c.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT : TTF_WRAPPED_ALIGN_CENTER);
+            SDL_Surface* surf = TTF_RenderUTF8_Blended_Wrapped(f, c.text.c_str(), SDL_Color{255, 255, 255, 255}, (Uint32)wrapPx);
+            if (surf) {
+                tt.tex = SDL_CreateTextureFromSurface(r_, surf);
+                tt.w = surf->w;
+                tt.h = surf->h;
+                SDL_FreeSurface(surf);
+                if (tt.tex) SDL_SetTextureBlendMode(tt.tex, SDL_BLENDMODE_BLEND);
+            }
+        }
+        it = texts_.emplace(key, tt).first;
+    }
+    it->second.used = frame_;
+    if (!it->second.tex) return;
+    // Block size in local units; anchored at the origin, centred vertically.
+    float w = it->second.w / s, h = it->second.h / s;
+    float x0;
+    if (c.align == TextAlign::Center) x0 = -w / 2;
+    else if (c.align == TextAlign::Left) x0 = c.wrapWidth > 0 ? -c.wrapWidth / 2 : 0;
+    else x0 = c.wrapWidth > 0 ? c.wrapWidth / 2 - w : -w;
+    texturedQuad(it->second.tex, c.xf, {x0, -h / 2}, {x0 + w, h / 2}, c.textColor, false, false);
+}
+
+void Renderer::rectOutline(Vec2 mn, Vec2 mx, Color c, float width) {
+    std::vector<Vec2> p = {{mn.x, mn.y}, {mx.x, mn.y}, {mx.x, mx.y}, {mn.x, mx.y}};
+    stroke(p, true, width, sdlColor(c));
+    flush();
+}
+
+void Renderer::text(const std::string& s, Vec2 at, float px, Color col, TextAlign align) {
+    DrawCmd c;
+    c.kind = DrawCmd::Kind::Text;
+    c.xf = Xform(1.0f);
+    c.xf[2] = glm::vec3(at, 1);
+    c.text = s;
+    c.textSize = px;
+    c.textColor = col;
+    c.align = align;
+    drawText(c);
+}
+
+}  // namespace lk::platform

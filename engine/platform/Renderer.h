@@ -1,0 +1,65 @@
+#pragma once
+// Draws a DrawList with an SDL_Renderer: vector shapes as triangle geometry, PNG images and
+// TrueType text as cached textures. Coordinates are the 480 x 800 logical screen.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include "engine/render/DrawList.h"
+
+namespace lk::platform {
+
+// Triangulation helpers (kept free of SDL so their logic is plain).
+// Indices of triangles covering a simple polygon (either winding), by ear clipping.
+std::vector<int> triangulate(const std::vector<Vec2>& poly);
+// Outline points of a shape in its local units; closed is false for lines.
+void shapePath(const DrawCmd& c, float pxPerUnit, std::vector<Vec2>& out, bool& closed);
+
+class Renderer {
+public:
+    Renderer(SDL_Renderer* r, std::string root);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Clears (letterbox bars black), draws the list's background and commands.
+    void draw(const DrawList& list);
+    // Extra primitives for overlays, in logical pixels (origin bottom left).
+    void rectOutline(Vec2 min, Vec2 max, Color c, float width);
+    void text(const std::string& s, Vec2 at, float px, Color c, TextAlign align = TextAlign::Left);
+
+    SDL_Renderer* sdl() const { return r_; }
+    bool fontLoaded() const { return fontPath_.size() && fontOk_; }
+    size_t cachedTexts() const { return texts_.size(); }
+
+private:
+    struct Vert { float x, y; SDL_Color c; float u, v; };
+    void shape(const DrawCmd& c);
+    void image(const DrawCmd& c);
+    void drawText(const DrawCmd& c);
+    void fill(const std::vector<Vec2>& screenPts, bool convex, SDL_Color col);
+    void stroke(const std::vector<Vec2>& screenPts, bool closed, float widthPx, SDL_Color col);
+    void texturedQuad(SDL_Texture* t, const Xform& xf, Vec2 min, Vec2 max, Color tint, bool flipX, bool flipY);
+    void flush();
+    Vec2 toSdl(Vec2 p) const { return Vec2(p.x, 800.0f - p.y); }
+    TTF_Font* font(int pt);
+    SDL_Texture* imageTexture(const std::string& file);
+
+    SDL_Renderer* r_;
+    std::string root_;
+    std::vector<SDL_Vertex> verts_;
+    std::vector<int> idx_;
+    std::string fontPath_;
+    bool fontOk_ = true, fontSearched_ = false;
+    std::map<int, TTF_Font*> fonts_;
+    struct TextTex { SDL_Texture* tex = nullptr; int w = 0, h = 0; uint64_t used = 0; };
+    std::unordered_map<std::string, TextTex> texts_;
+    std::unordered_map<std::string, SDL_Texture*> images_;  // nullptr: failed once, logged
+    uint64_t frame_ = 0;
+    std::vector<Vec2> path_, scr_;
+};
+
+}  // namespace lk::platform

@@ -1,0 +1,74 @@
+#!/usr/bin/env python3
+"""Reads a PNG written by the game and checks pixels at points of the 480 x 800 logical screen.
+
+usage: png_probe.py FILE CHECK...
+  X,Y=#rrggbb   the pixel at logical point (X, Y), origin bottom left, has this colour (+-24)
+  bars=#rrggbb  both letterbox bars (or the top and bottom ones) exist and have this colour
+  varied        the picture is not a single colour
+"""
+import struct, sys, zlib
+
+def read_png(path):
+    data = open(path, "rb").read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise SystemExit(f"{path}: not a PNG")
+    pos, idat, w = 8, b"", None
+    while pos < len(data):
+        n, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + n]
+        if kind == b"IHDR":
+            w, h, depth, ctype = struct.unpack(">IIBB", body[:10])
+            if depth != 8 or ctype not in (2, 6):
+                raise SystemExit(f"{path}: unsupported PNG kind {depth}/{ctype}")
+            bpp = 4 if ctype == 6 else 3
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + n
+    raw = zlib.decompress(idat)
+    stride = w * bpp
+    rows, prev, i = [], bytearray(stride), 0
+    for _ in range(h):
+        f = raw[i]; line = bytearray(raw[i + 1:i + 1 + stride]); i += 1 + stride
+        for x in range(stride):
+            a = line[x - bpp] if x >= bpp else 0
+            b = prev[x]
+            c = prev[x - bpp] if x >= bpp else 0
+            if f == 1: line[x] = (line[x] + a) & 255
+            elif f == 2: line[x] = (line[x] + b) & 255
+            elif f == 3: line[x] = (line[x] + (a + b) // 2) & 255
+            elif f == 4:
+                p = a + b - c; pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(line); prev = line
+    return w, h, bpp, rows
+
+def main():
+    path, checks = sys.argv[1], sys.argv[2:]
+    w, h, bpp, rows = read_png(path)
+    px = lambda x, y: tuple(rows[y][x * bpp:x * bpp + 3])
+    scale = min(w / 480, h / 800)
+    ox, oy = (w - 480 * scale) / 2, (h - 800 * scale) / 2
+    hexc = lambda s: tuple(int(s[i:i + 2], 16) for i in (1, 3, 5))
+    close = lambda a, b: all(abs(p - q) <= 24 for p, q in zip(a, b))
+    bad = 0
+    for c in checks:
+        if c == "varied":
+            first = px(0, 0)
+            if all(px(x, y) == first for y in range(0, h, 7) for x in range(0, w, 7)):
+                print(f"FAIL: {path} is a single colour {first}"); bad += 1
+        elif c.startswith("bars="):
+            want = hexc(c[5:])
+            if ox >= 4: spots = [(int(ox / 2), h // 2), (int(w - ox / 2), h // 2)]
+            elif oy >= 4: spots = [(w // 2, int(oy / 2)), (w // 2, int(h - oy / 2))]
+            else: print(f"FAIL: no letterbox bars in {w}x{h}"); bad += 1; continue
+            for s in spots:
+                if not close(px(*s), want): print(f"FAIL: bar at {s} is {px(*s)}, want {want}"); bad += 1
+        else:
+            at, want = c.split("="); x, y = map(float, at.split(",")); want = hexc(want)
+            sx = min(w - 1, int(ox + x * scale)); sy = min(h - 1, int(oy + (800 - y) * scale))
+            got = px(sx, sy)
+            if not close(got, want): print(f"FAIL: ({x:g},{y:g}) -> pixel ({sx},{sy}) is {got}, want {want}"); bad += 1
+    print(f"{path}: {w}x{h}, {len(checks) - bad}/{len(checks)} checks hold")
+    sys.exit(1 if bad else 0)
+
+main()
