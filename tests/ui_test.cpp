@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <string>
 #include <vector>
 #include "engine/core/Engine.h"
@@ -288,6 +289,58 @@ TEST_F(UiTest, ToggleClickFlipsRunsItsListAndSendsOnClick) {
     EXPECT_FALSE(ui::clickAt(p));
     EXPECT_TRUE(t->isOn);
     EXPECT_TRUE(g_events.empty());
+}
+
+// The UI commands of the draw list, as "object" names in drawing order.
+std::vector<std::string> uiDrawn(std::vector<const DrawCmd*>* cmds = nullptr) {
+    DrawList& dl = DrawList::current();
+    dl.build();
+    std::vector<std::string> out;
+    for (auto& c : dl.commands())
+        if (c.layer == DrawLayer::Ui) {
+            out.push_back(std::string(c.kind == DrawCmd::Kind::Text ? "text:" : "") + (c.source ? c.source->name : "?"));
+            if (cmds) cmds->push_back(&c);
+        }
+    return out;
+}
+
+TEST_F(UiTest, DrawsCanvasesBottomUpInTreeOrderWithThePressedLook) {
+    load("hit.json");
+    std::vector<const DrawCmd*> cmds;
+    auto names = uiDrawn(&cmds);
+    // back (order 0) first, then front, then front2 (same order, later); parents before children
+    const std::vector<std::string> expected = {"a", "b", "under", "glass", "parentBtn", "icon", "text:icon",
+                                               "covered", "off", "scaled", "cover", "cover2"};
+    EXPECT_EQ(names, expected);
+    // placement in screen pixels: "scaled" sits at canvas (100, 320), 80 x 40
+    auto it = std::find(names.begin(), names.end(), "scaled");
+    const DrawCmd* sc = cmds[it - names.begin()];
+    EXPECT_EQ(xfPoint(sc->xf, Vec2(0, 0)), at(100, 320));
+    EXPECT_EQ(sc->size, Vec2(80, 40));
+    // the disabled look, then the pressed look while held
+    const DrawCmd* off = cmds[std::find(names.begin(), names.end(), "off") - names.begin()];
+    EXPECT_FLOAT_EQ(off->fill.a, obj("back/off")->get<Button>()->disabledColor.a);
+    pointer(at(-90, 0), true);
+    cmds.clear();
+    uiDrawn(&cmds);
+    EXPECT_FLOAT_EQ(cmds[0]->fill.r, obj("back/a")->get<Button>()->pressedColor.r);
+    // a panel that appears draws over everything of its canvas
+    obj("front/modal")->setActive(true);
+    names = uiDrawn();
+    EXPECT_EQ(std::vector<std::string>(names.end() - 3, names.end()), (std::vector<std::string>{"modal", "close", "cover2"}));
+}
+
+TEST_F(UiTest, DrawingLeavesOutScrolledAwayContentAndOffMarks) {
+    load("scroll.json");
+    auto names = uiDrawn();
+    EXPECT_NE(std::find(names.begin(), names.end(), "item"), names.end());
+    EXPECT_EQ(std::find(names.begin(), names.end(), "farItem"), names.end());
+    load("toggle.json");
+    names = uiDrawn();
+    EXPECT_EQ(std::find(names.begin(), names.end(), "mark"), names.end());
+    ui::clickAt(ui::screenPointOf(obj("ui/sound")));
+    names = uiDrawn();
+    EXPECT_EQ(names, (std::vector<std::string>{"sound", "mark"}));
 }
 
 }  // namespace

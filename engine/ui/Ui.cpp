@@ -5,6 +5,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/text/Text.h"
 #include "engine/ui/Toggle.h"
 
 namespace lk {
@@ -357,9 +358,85 @@ void ui::UiSystem::setLook(SceneObject* o, bool on) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// drawing: canvases from the lowest sorting order up, each tree parent first, siblings in order
+// (the reverse of the hit test, so what is hit is what is seen on top)
+
+namespace ui {
+
+static bool overlaps(Vec2 amin, Vec2 amax, Vec2 bmin, Vec2 bmax) {
+    return amax.x >= bmin.x && amin.x <= bmax.x && amax.y >= bmin.y && amin.y <= bmax.y;
+}
+
+struct Clip { bool on = false; Vec2 min{0, 0}, max{0, 0}; };
+
+static void drawTree(DrawList& dl, SceneObject* o, Vec2 pos, Vec2 scale, bool isRoot, Clip clip) {
+    if (o->destroyed() || !o->activeInHierarchy()) return;
+    if (!isRoot) {
+        Vec3 lp = o->localPosition(), ls = o->localScale();
+        pos += scale * Vec2(lp);
+        scale *= Vec2(ls);
+    }
+    // Without clipping in the draw list, a scroll view at least leaves out what lies wholly
+    // outside its view.
+    auto visible = [&](Vec2 mn, Vec2 mx) { return !clip.on || overlaps(mn, mx, clip.min, clip.max); };
+    Vec2 as = glm::abs(scale);
+    for (auto* img : o->getAll<Image>()) {
+        if (!img->enabled()) continue;
+        Vec2 mn, mx;
+        rectAt(*img, pos, scale, mn, mx);
+        if (!visible(mn, mx)) continue;
+        Vec2 c = (mn + mx) * 0.5f;
+        static const Shape shapes[] = {Shape::Rect, Shape::RoundRect, Shape::Ellipse};
+        DrawCmd& cmd = dl.addCanvasShape(shapes[(int)img->shape], c, mx - mn, img->drawColor(), img->outline,
+                                         img->outlineWidth * as.y, img->radius * std::min(as.x, as.y));
+        cmd.source = o;
+        if (!img->label.empty()) {
+            DrawCmd& t = dl.addCanvasText(img->label, c, img->labelSize * as.y, img->labelColor, TextAlign::Center, mx.x - mn.x);
+            t.source = o;
+        }
+    }
+    for (auto* txt : o->getAll<Text>()) {
+        if (!txt->enabled() || txt->text.empty()) continue;
+        Vec2 c = pos;
+        if (auto* w = o->get<Widget>()) {
+            Vec2 mn, mx;
+            rectAt(*w, pos, scale, mn, mx);
+            c = (mn + mx) * 0.5f;
+        }
+        Vec2 half = txt->box * as * 0.5f;
+        if (!visible(c - half, c + half)) continue;
+        DrawCmd& t = dl.addCanvasText(txt->text, c, txt->fontSize * as.y, txt->color, txt->align, txt->box.x * as.x);
+        t.source = o;
+    }
+    if (auto* sv = o->get<ScrollView>(); sv && sv->enabled())
+        if (auto* w = o->get<Widget>()) {
+            Clip inner;
+            inner.on = true;
+            rectAt(*w, pos, scale, inner.min, inner.max);
+            if (clip.on) {  // nested views: the overlap of both
+                inner.min = glm::max(inner.min, clip.min);
+                inner.max = glm::min(inner.max, clip.max);
+            }
+            clip = inner;
+        }
+    for (auto* ch : std::vector<SceneObject*>(o->children())) drawTree(dl, ch, pos, scale, false, clip);
+}
+
+void drawCanvases(DrawList& dl) {
+    auto cs = canvasesTopFirst();
+    for (auto it = cs.rbegin(); it != cs.rend(); ++it) drawTree(dl, (*it)->object(), Vec2(0, 0), Vec2(1, 1), true, Clip{});
+}
+
+}  // namespace ui
+
+// ---------------------------------------------------------------------------------------------
 // canvas
 
-void Canvas::onCreate() { engine().addSubsystem(&ui::sys()); }
+void Canvas::onCreate() {
+    engine().addSubsystem(&ui::sys());
+    static int provider = DrawList::addUiProvider([](DrawList& dl) { ui::drawCanvases(dl); });
+    (void)provider;
+}
 
 void Canvas::update() {
     // One pass a frame over all canvases, run by the first live root canvas.

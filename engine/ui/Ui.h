@@ -95,6 +95,8 @@ private:
     bool started_ = false;
 };
 
+class DrawList;
+
 namespace ui {
 
 // The root canvas an object belongs to (nullptr when it is no UI object).
@@ -117,6 +119,8 @@ bool clickAt(Vec2 screen);
 Vec2 screenPointOf(SceneObject* o);
 // Movement (logical pixels) after which a press on a scroll view becomes a drag.
 inline constexpr float dragThreshold = 10;
+// Adds every canvas's contents to a draw list (the draw list's UI provider calls it).
+void drawCanvases(DrawList& dl);
 // Forget pointer state (held presses and drags).
 void resetPointers();
 
