@@ -1,0 +1,57 @@
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+#include "engine/core/Registry.h"
+
+namespace lk {
+
+class Text;
+class ScrollView;
+
+struct StringStringDictionaryItem {
+    std::string key;
+    std::string value;
+};
+
+// A hint file: {"items": [{"key": "7", "value": "..."}, ...]}.
+struct StringStringDictionaryArray {
+    std::vector<StringStringDictionaryItem> items;
+    // Items as a map; a repeated key keeps its first value and logs the others.
+    std::map<std::string, std::string> GetItemsDictionary() const;
+    // Reads a hint file; false with a reason when it is not one.
+    bool parse(const std::string& text, std::string& error);
+};
+
+// The written hint of the running level, unlocked by a rewarded ad.
+class LevelsHelp : public Component {
+public:
+    SceneObject* helpButton = nullptr;
+    SceneObject* helpPanel = nullptr;
+    SceneObject* exitButton = nullptr;
+    SceneObject* stage = nullptr;
+    Text* scrollViewLabel = nullptr;
+    ScrollView* scrollView = nullptr;
+    std::map<std::string, std::string> dictionaryLevelsHelp;
+    static constexpr float animationDuration = 0.5f;
+    bool rewardReceived = false;
+    std::string currentLevelNumber;
+
+    void start() override;
+    void showHelp();
+    void showHelpWithFinishedRewarded();
+    void hideHelpButton();
+    void showHelpButton();
+    void exitHelpClick();
+    void resetHelpButton();
+    void disableHelpPanel();
+
+    // Which resource the running language reads ("HelpRu" or "HelpEn").
+    static std::string resourceFor(const std::string& language);
+    static std::string noHintText(const std::string& resource);
+
+private:
+    bool hintsBroken_ = false;  // the hint file could not be read: keep the button hidden
+};
+
+}  // namespace lk
