@@ -343,4 +343,26 @@ TEST_F(UiTest, DrawingLeavesOutScrolledAwayContentAndOffMarks) {
     EXPECT_EQ(names, (std::vector<std::string>{"sound", "mark"}));
 }
 
+TEST_F(UiTest, APressDoesNotCarryIntoTheNextScene) {
+    load("hit.json");
+    pointer(at(-90, 0), true);
+    engine().loadSceneFile(fixture("hit.json"));  // the same layout again, new objects
+    frame();
+    pointer(at(-90, 0), false);
+    EXPECT_TRUE(g_events.empty());
+    // and the new scene's button works normally afterwards
+    pointer(at(-90, 0), true);
+    pointer(at(-90, 0), false);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"OnClick:a", "OnClick2:a", "cb:a"}));
+}
+
+TEST_F(UiTest, ScreenPointOfAWorldObjectGoesThroughTheCamera) {
+    load("hit.json");
+    SceneObject* w = engine().createObject("thing");
+    w->setPosition(Vec3(1, 2, 0));
+    EXPECT_EQ(ui::canvasOf(w), nullptr);
+    EXPECT_EQ(ui::screenPointOf(w), Camera::main()->worldToScreen(Vec3(1, 2, 0)));
+    EXPECT_EQ(ui::screenPointOf(obj("back/panel/scaled")), at(100, 320));
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/ui/Ui.h"
 #include <algorithm>
 #include <map>
+#include <unordered_set>
 #include "engine/core/Engine.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Sprite.h"
@@ -301,7 +302,20 @@ public:
         if (target && clickTarget(hitTest(pos)) == target) clickObject(target);
     }
 
+    // Objects can vanish without a destroy notice (an engine reset); never touch those.
+    void dropDead() {
+        if (pointers.empty() && pressedLooks.empty()) return;
+        auto all = engine().allObjects();
+        std::unordered_set<SceneObject*> live(all.begin(), all.end());
+        for (auto& [id, p] : pointers) {
+            if (p.press && !live.count(p.press)) p.press = nullptr;
+            if (p.drag && !live.count(p.drag)) { p.drag = nullptr; p.dragging = false; }
+        }
+        std::erase_if(pressedLooks, [&](SceneObject* o) { return !live.count(o); });
+    }
+
     void pass() {
+        dropDead();
         Input& in = engine().input();
         if (in.blocked) {  // an overlay holds the input: nothing below it may be clicked
             clear();
@@ -325,6 +339,7 @@ public:
             else if (in.mouseButtonUp()) up(mouse, m);
         }
         // The pressed look: held down and still over the control it went down on.
+        dropDead();
         clearLooks();
         for (auto& [id, p] : pointers) {
             if (!p.press || p.press->destroyed()) continue;
