@@ -188,9 +188,9 @@ void dropRemoved(json& objects) {
     for (auto& o : objects) {
         if (o.is_object() && o.value("remove", false)) continue;
         if (o.is_object() && o.contains("children")) dropRemoved(o["children"]);
-        kept.push_back(o);
+        kept.push_back(std::move(o));
     }
-    objects = kept;
+    objects = std::move(kept);
 }
 
 }  // namespace
@@ -216,7 +216,7 @@ json SceneLoader::resolveFile(const std::string& path, int depth) {
         if (k[0] == '@' || k == "include" || k == "set" || k == "objects" || k == "name" || k == "comment") continue;
         if (!sections().count(k)) throw LoadError(path + ":" + lineOf(f) + ": unknown top-level key '" + k + "'");
     }
-    json objects = f.value("objects", json::array());
+    json objects = f.contains("objects") ? std::move(f["objects"]) : json::array();
     if (!objects.is_array()) throw LoadError(path + ":" + lineOf(f) + ": \"objects\" must be a list");
     tagFile(objects, path);
     json result = json::object();
@@ -234,7 +234,7 @@ json SceneLoader::resolveFile(const std::string& path, int depth) {
             if (name.find("..") != std::string::npos) throw LoadError(path + ": include '" + name + "' leaves the scenes folder");
             std::string incPath = engine().scenesDir() + "/" + name + ".json";
             json sub = resolveFile(incPath, depth + 1);
-            for (auto& o : sub["objects"]) merged.push_back(o);
+            for (auto& o : sub["objects"]) merged.push_back(std::move(o));
             for (auto it = sub.begin(); it != sub.end(); ++it)
                 if (it.key() != "objects" && it.key()[0] != '@') sectionsAcc[it.key()] = *it;
         }
@@ -250,7 +250,7 @@ json SceneLoader::resolveFile(const std::string& path, int depth) {
             else mergeObject(*same, o);
         } else {
             if (o.value("remove", false)) nothingToRemove(o, "");
-            merged.push_back(o);
+            merged.push_back(std::move(o));
         }
     }
     for (auto it = f.begin(); it != f.end(); ++it) {
@@ -287,7 +287,7 @@ json SceneLoader::resolveFile(const std::string& path, int depth) {
         }
     }
     dropRemoved(merged);
-    result["objects"] = merged;
+    result["objects"] = std::move(merged);
     for (auto it = sectionsAcc.begin(); it != sectionsAcc.end(); ++it) result[it.key()] = *it;
     return result;
 }
