@@ -1,6 +1,8 @@
 #include "scripts/managers/ExtraManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Registry.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/render/Sprite.h"
 
 namespace lk {
 
@@ -24,6 +26,22 @@ std::string ExtraManager::getLevelId(int levelId) const {
 std::vector<SceneObject*> ExtraManager::getChildren(const SceneObject* parent) const {
     if (!parent) return {};
     return parent->children();
+}
+
+SceneObject* ExtraManager::hit(Vec2 pos, bool isScreenPos) const {
+    Vec2 screen = isScreenPos ? pos : Camera::main()->worldToScreen(Vec3(pos, 0));
+    Collider2D* c = Physics2D::hitScreen(screen);
+    return c ? c->object() : nullptr;
+}
+
+SceneObject* ExtraManager::hitThroughObject(Vec2 pos, SceneObject* throughObject, bool isScreenPos) const {
+    Collider2D* own = throughObject ? throughObject->get<Collider2D>() : nullptr;
+    if (!own) return hit(pos, isScreenPos);
+    bool was = own->enabled();
+    own->setEnabled(false);
+    SceneObject* found = hit(pos, isScreenPos);
+    own->setEnabled(was);
+    return found;
 }
 
 void ExtraManager::onDestroy() {

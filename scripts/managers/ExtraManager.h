@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 #include "engine/core/Component.h"
+#include "engine/core/Types.h"
 
 namespace lk {
 
@@ -16,6 +17,15 @@ public:
     // Three-digit level key used in preference keys: 5 -> "005", 42 -> "042", 131 -> "131".
     std::string getLevelId(int levelId) const;
     std::vector<SceneObject*> getChildren(const SceneObject* parent) const;
+
+    // Screen hit test: the object of the collider under the point nearest the camera, or none.
+    SceneObject* hit(Vec2 screenPos) const { return hit(screenPos, true); }
+    SceneObject* hit(Vec2 pos, bool isScreenPos) const;
+    // The same, ignoring one object's collider (its enabled flag is restored afterwards).
+    SceneObject* hitThroughObject(Vec2 screenPos, SceneObject* throughObject) const {
+        return hitThroughObject(screenPos, throughObject, true);
+    }
+    SceneObject* hitThroughObject(Vec2 pos, SceneObject* throughObject, bool isScreenPos) const;
 
     void onDestroy() override;
 };
