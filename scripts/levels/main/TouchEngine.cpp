@@ -1,0 +1,111 @@
+#include "scripts/levels/main/TouchEngine.h"
+#include <vector>
+#include "engine/core/Engine.h"
+#include "engine/core/Registry.h"
+#include "scripts/managers/ExtraManager.h"
+
+namespace lk {
+
+namespace {
+
+SceneObject* hitAt(Vec2 screenPos) { return ExtraManager::Instance()->hit(screenPos); }
+
+const char* phaseName(TouchPhase p) {
+    switch (p) {
+        case TouchPhase::Began: return "OnTouchDown";
+        case TouchPhase::Moved: return "OnTouchDrag";
+        case TouchPhase::Stationary: return "OnTouch";
+        case TouchPhase::Ended:
+        case TouchPhase::Canceled: return "OnTouchUp";
+    }
+    return "OnTouch";
+}
+
+bool alive(const SceneObject* o) {
+    if (!o) return false;
+    for (auto* x : engine().allObjects())
+        if (x == o) return !x->destroyed();
+    return false;
+}
+
+}  // namespace
+
+void TouchEngine::onCreate() {
+    isDesktop = ExtraManager::isDesktop();
+    hits.clear();
+}
+
+void TouchEngine::onCopied() {
+    hitObjectDesctop = nullptr;
+    hits.clear();
+}
+
+void TouchEngine::update() {
+    dropDeadCaptures();
+    if (isDesktop) desktopInput();
+    else deviceInput();
+}
+
+void TouchEngine::dropDeadCaptures() {
+    if (hitObjectDesctop && !alive(hitObjectDesctop)) hitObjectDesctop = nullptr;
+    for (auto it = hits.begin(); it != hits.end();)
+        it = alive(it->second) ? std::next(it) : hits.erase(it);
+}
+
+void TouchEngine::deviceInput() {
+    // Copy: a handler may load a scene or remove this engine; the frame's touches stay valid.
+    std::vector<Touch> touches = engine().input().touches();
+    for (const Touch& t : touches) {
+        if (destroyed() || !object()->activeInHierarchy()) return;
+        const std::string phase = phaseName(t.phase);
+        const Vec2 pos = t.position;
+        if (isForced)
+            if (SceneObject* o = hitAt(pos)) o->send(phase + forcedTag, pos);
+        if (t.phase == TouchPhase::Began) {
+            if (SceneObject* o = hitAt(pos)) hits[t.fingerId] = o;
+            else hits.erase(t.fingerId);  // a stale capture of a lost lift must not get this touch
+        }
+        auto it = hits.find(t.fingerId);
+        if (it == hits.end()) continue;
+        SceneObject* target = it->second;
+        target->send(phase, pos);
+        if (phase == "OnTouchUp") {
+            if (alive(target) && hitAt(pos) == target) target->send("OnTouchClick", pos);
+            hits.erase(t.fingerId);
+        }
+    }
+}
+
+void TouchEngine::desktopInput() {
+    const Input& in = engine().input();
+    std::string phase;
+    if (in.mouseButtonDown(0)) phase = "OnTouchDown";
+    else if (in.mouseButton(0)) phase = "OnTouchDrag";
+    else if (in.mouseButtonUp(0)) phase = "OnTouchUp";
+    else return;
+
+    const Vec2 pos = in.mousePosition();
+    if (isForced)
+        if (SceneObject* o = hitAt(pos)) o->send(phase + forcedTag, pos);
+    if (phase == "OnTouchDown") hitObjectDesctop = hitAt(pos);
+    if (!hitObjectDesctop) return;
+    if (phase == "OnTouchDrag") {
+        Vec2 d = pos - prevPosDesktop;
+        if (d.x * d.x + d.y * d.y < 9.9999994e-11f) return;
+    }
+    prevPosDesktop = pos;
+    SceneObject* target = hitObjectDesctop;
+    target->send(phase, pos);
+    if (phase == "OnTouchUp") {
+        if (alive(target) && hitAt(pos) == target) target->send("OnTouchClick", pos);
+        hitObjectDesctop = nullptr;
+    }
+}
+
+}  // namespace lk
+
+using lk::TouchEngine;
+LK_COMPONENT(TouchEngine, lk::Component) {
+    c.field("isForced", &TouchEngine::isForced)
+        .field("forcedTag", &TouchEngine::forcedTag);
+}
