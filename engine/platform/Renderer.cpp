@@ -11,9 +11,9 @@ namespace lk::platform {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 
-float cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+
+
 
 SDL_Color sdlColor(Color c) {
     auto ch = [](float v) { return (Uint8)std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f); };
@@ -35,87 +35,6 @@ const char* kFontCandidates[] = {
 };
 
 }  // namespace
-
-std::vector<int> triangulate(const std::vector<Vec2>& poly) {
-    std::vector<int> out;
-    int n = (int)poly.size();
-    if (n < 3) return out;
-    double area = 0;
-    for (int i = 0; i < n; ++i) area += cross(poly[i], poly[(i + 1) % n]);
-    std::vector<int> v(n);
-    for (int i = 0; i < n; ++i) v[i] = area >= 0 ? i : n - 1 - i;  // make it counter-clockwise
-    auto inside = [](Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
-        return cross(b - a, p - a) >= 0 && cross(c - b, p - b) >= 0 && cross(a - c, p - c) >= 0;
-    };
-    int guard = 0;
-    while (v.size() > 3 && guard < 4 * n * n) {
-        bool clipped = false;
-        int m = (int)v.size();
-        for (int i = 0; i < m; ++i, ++guard) {
-            int ia = v[(i + m - 1) % m], ib = v[i], ic = v[(i + 1) % m];
-            Vec2 a = poly[ia], b = poly[ib], c = poly[ic];
-            if (cross(b - a, c - b) <= 0) continue;  // reflex or flat: not an ear
-            bool empty = true;
-            for (int j = 0; j < m && empty; ++j) {
-                int k = v[j];
-                if (k == ia || k == ib || k == ic) continue;
-                if (poly[k] == a || poly[k] == b || poly[k] == c) continue;
-                if (inside(poly[k], a, b, c)) empty = false;
-            }
-            if (!empty) continue;
-            out.insert(out.end(), {ia, ib, ic});
-            v.erase(v.begin() + i);
-            clipped = true;
-            break;
-        }
-        if (!clipped) break;  // self-intersecting or degenerate: fan the rest
-    }
-    for (size_t i = 1; i + 1 < v.size(); ++i) out.insert(out.end(), {v[0], v[i], v[i + 1]});
-    return out;
-}
-
-void shapePath(const DrawCmd& c, float pxPerUnit, std::vector<Vec2>& out, bool& closed) {
-    out.clear();
-    closed = true;
-    float hw = c.size.x / 2, hh = c.size.y / 2;
-    switch (c.shape) {
-    case Shape::Rect:
-    case Shape::Image:
-        out = {{-hw, -hh}, {hw, -hh}, {hw, hh}, {-hw, hh}};
-        break;
-    case Shape::RoundRect: {
-        float r = std::clamp(c.radius, 0.0f, std::min(std::fabs(hw), std::fabs(hh)));
-        int seg = std::clamp((int)(r * pxPerUnit / 2), 2, 12);
-        Vec2 centres[4] = {{hw - r, -hh + r}, {hw - r, hh - r}, {-hw + r, hh - r}, {-hw + r, -hh + r}};
-        for (int k = 0; k < 4; ++k) {
-            float a0 = -kPi / 2 + k * kPi / 2;
-            for (int i = 0; i <= seg; ++i) {
-                float a = a0 + (kPi / 2) * i / seg;
-                out.push_back(centres[k] + Vec2(std::cos(a), std::sin(a)) * r);
-            }
-        }
-        break;
-    }
-    case Shape::Ellipse: {
-        float px = (std::fabs(hw) + std::fabs(hh)) * pxPerUnit;  // about a third of the perimeter
-        int seg = std::clamp((int)(px / 2), 12, 96);
-        for (int i = 0; i < seg; ++i) {
-            float a = 2 * kPi * i / seg;
-            out.push_back(Vec2(std::cos(a) * hw, std::sin(a) * hh));
-        }
-        break;
-    }
-    case Shape::Polygon:
-        out = c.points;
-        break;
-    case Shape::Line:
-        out = c.points;
-        closed = false;
-        break;
-    case Shape::None:
-        break;
-    }
-}
 
 Renderer::Renderer(SDL_Renderer* r, std::string root) : r_(r), root_(std::move(root)) {
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);

@@ -12,12 +12,6 @@
 
 namespace lk::platform {
 
-// Triangulation helpers (kept free of SDL so their logic is plain).
-// Indices of triangles covering a simple polygon (either winding), by ear clipping.
-std::vector<int> triangulate(const std::vector<Vec2>& poly);
-// Outline points of a shape in its local units; closed is false for lines.
-void shapePath(const DrawCmd& c, float pxPerUnit, std::vector<Vec2>& out, bool& closed);
-
 class Renderer {
 public:
     Renderer(SDL_Renderer* r, std::string root);

@@ -97,6 +97,12 @@ private:
 // Helpers shared by renderers and tests.
 inline Vec2 xfPoint(const Xform& m, Vec2 p) { glm::vec3 r = m * glm::vec3(p, 1); return Vec2(r.x, r.y); }
 inline Vec2 xfVector(const Xform& m, Vec2 v) { glm::vec3 r = m * glm::vec3(v, 0); return Vec2(r.x, r.y); }
+// Indices of triangles covering a simple polygon (either winding), by ear clipping; a
+// self-intersecting rest is fanned.
+std::vector<int> triangulate(const std::vector<Vec2>& poly);
+// Outline points of a shape command in its local units; closed is false for lines.
+// pxPerUnit picks how finely curves are divided.
+void shapePath(const DrawCmd& c, float pxPerUnit, std::vector<Vec2>& out, bool& closed);
 inline Color mulColor(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
 }  // namespace lk

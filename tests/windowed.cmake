@@ -1,0 +1,31 @@
+# Smoke tests of the real windowed game: it starts, draws a known scene, writes a screenshot,
+# and the picture has the right colours at known places (not whole-image comparisons).
+if(TARGET lk_platform)
+  find_program(XVFB_RUN xvfb-run)
+  find_package(Python3 COMPONENTS Interpreter)
+  if(Python3_FOUND)
+    set(LK_PROBE ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/png_probe.py)
+    set(LK_SCREEN_SCENE ${CMAKE_SOURCE_DIR}/tests/scenes/platform/screen.json)
+    set(LK_WIN_ENV "LATCHKEY_ROOT=${CMAKE_SOURCE_DIR};SDL_AUDIODRIVER=dummy")
+    # What the test scene shows: nearer Red wins the overlap with Green, a squashed yellow
+    # rectangle, a tinted one, the concave polygon's notch, the camera background.
+    set(LK_SCREEN_CHECKS "varied 240,400=#ff0000 280,400=#ff0000 360,400=#00ff00 240,600=#0000ff 80,230=#ffff00 80,250=#204060 400,200=#ff00ff 200,105=#ff8000 240,85=#204060")
+    set(shot ${CMAKE_BINARY_DIR}/windowed)
+    file(MAKE_DIRECTORY ${shot})
+
+    if(XVFB_RUN)
+      add_test(NAME windowed_screenshot_xvfb COMMAND sh -c
+        "rm -f '${shot}/xvfb.png' && '${XVFB_RUN}' -a '$<TARGET_FILE:latchkey>' --screenshot '${shot}/xvfb.png' --frames 30 --scene '${LK_SCREEN_SCENE}' && ${Python3_EXECUTABLE} '${CMAKE_SOURCE_DIR}/tests/png_probe.py' '${shot}/xvfb.png' ${LK_SCREEN_CHECKS}")
+      add_test(NAME windowed_letterbox_xvfb COMMAND sh -c
+        "rm -f '${shot}/wide.png' && LATCHKEY_WINDOW_SIZE=600x700 '${XVFB_RUN}' -a '$<TARGET_FILE:latchkey>' --screenshot '${shot}/wide.png' --frames 5 --scene '${LK_SCREEN_SCENE}' && ${Python3_EXECUTABLE} '${CMAKE_SOURCE_DIR}/tests/png_probe.py' '${shot}/wide.png' bars=#000000 240,400=#ff0000 360,400=#00ff00 80,230=#ffff00")
+      add_test(NAME windowed_main_menu_xvfb COMMAND sh -c
+        "rm -f '${shot}/menu.png' && '${XVFB_RUN}' -a '$<TARGET_FILE:latchkey>' --screenshot '${shot}/menu.png' --frames 30 && ${Python3_EXECUTABLE} '${CMAKE_SOURCE_DIR}/tests/png_probe.py' '${shot}/menu.png'")
+      set_tests_properties(windowed_screenshot_xvfb windowed_letterbox_xvfb windowed_main_menu_xvfb
+        PROPERTIES ENVIRONMENT "${LK_WIN_ENV}" TIMEOUT 60 LABELS windowed)
+    endif()
+    add_test(NAME windowed_screenshot_dummy COMMAND sh -c
+      "rm -f '${shot}/dummy.png' && '$<TARGET_FILE:latchkey>' --screenshot '${shot}/dummy.png' --frames 30 --scene '${LK_SCREEN_SCENE}' && ${Python3_EXECUTABLE} '${CMAKE_SOURCE_DIR}/tests/png_probe.py' '${shot}/dummy.png' ${LK_SCREEN_CHECKS}")
+    set_tests_properties(windowed_screenshot_dummy PROPERTIES
+      ENVIRONMENT "${LK_WIN_ENV};SDL_VIDEODRIVER=dummy" TIMEOUT 60 LABELS windowed)
+  endif()
+endif()
