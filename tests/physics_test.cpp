@@ -3,12 +3,59 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Registry.h"
 #include "engine/render/Sprite.h"
 
 using namespace lk;
+
+// Records every contact message its object gets and checks that enters and exits pair up.
+struct PhysLog : Component {
+    std::vector<std::string> log;  // "TE zone", "CX ground", ...
+    std::map<std::string, int> open;
+    bool unbalanced = false;
+    int maxOpen = 1;  // contacts open at once with one other object (one per pair of colliders)
+    Collision2D lastEnter;
+    std::function<void(PhysLog&, Collider2D*)> onTEnter;
+    std::function<void(PhysLog&, const Collision2D&)> onCEnter;
+
+    void note(const char* k, Collider2D* other, int d) {
+        std::string who = other->object()->name;
+        log.push_back(std::string(k) + " " + who);
+        if (d == 0) {
+            if (open[k[0] + who] < 1) unbalanced = true;  // stay outside an enter/exit span
+            return;
+        }
+        int& n = open[k[0] + who];
+        n += d;
+        if (n < 0 || n > maxOpen) unbalanced = true;
+    }
+    int count(const std::string& kind) const {
+        int n = 0;
+        for (auto& e : log) n += e.compare(0, kind.size(), kind) == 0 && e[kind.size()] == ' ';
+        return n;
+    }
+    bool allClosed() const {
+        for (auto& [k, n] : open) if (n != 0) return false;
+        return true;
+    }
+    void onTriggerEnter(Collider2D* o) override { note("TE", o, 1); if (onTEnter) onTEnter(*this, o); }
+    void onTriggerStay(Collider2D* o) override { note("TS", o, 0); }
+    void onTriggerExit(Collider2D* o) override { note("TX", o, -1); }
+    void onCollisionEnter(const Collision2D& c) override {
+        note("CE", c.collider, 1);
+        lastEnter = c;
+        if (onCEnter) onCEnter(*this, c);
+    }
+    void onCollisionStay(const Collision2D& c) override { note("CS", c.collider, 0); }
+    void onCollisionExit(const Collision2D& c) override { note("CX", c.collider, -1); }
+};
+LK_COMPONENT(PhysLog, lk::Component) {}
 
 namespace {
 
@@ -92,6 +139,305 @@ TEST(PhysicsBody, FallsOntoGroundAndCollidesOnce) {
     ball->add<Rigidbody2D>();
     run(120);
     EXPECT_NEAR(ball->position().y, -1.0f, 0.05f);  // resting on the ground's top at -1.5
+}
+
+}  // namespace
+
+namespace {
+
+PhysLog* logOf(const char* name) { return engine().findAny(name)->get<PhysLog>(); }
+
+// Everything that ends a trigger contact between a static zone and a kinematic box moved by code,
+// and (where it can be undone) begins it again.
+TEST(PhysicsContacts, TriggerBeginEndBalance) {
+    struct Case {
+        const char* name;
+        std::function<void(SceneObject* zone, SceneObject* mover)> end, restore;
+        bool moverGone = false;  // the mover's own log is destroyed with it
+    };
+    auto box = [](SceneObject* o) { return o->get<BoxCollider2D>(); };
+    std::vector<Case> cases = {
+        {"disable collider", [&](auto*, auto* m) { box(m)->setEnabled(false); }, [&](auto*, auto* m) { box(m)->setEnabled(true); }},
+        {"deactivate object", [](auto*, auto* m) { m->setActive(false); }, [](auto*, auto* m) { m->setActive(true); }},
+        {"simulated off", [](auto*, auto* m) { m->template get<Rigidbody2D>()->simulated = false; },
+         [](auto*, auto* m) { m->template get<Rigidbody2D>()->simulated = true; }},
+        {"resize", [&](auto*, auto* m) { box(m)->size = {0.2f, 0.2f}; }, [&](auto*, auto* m) { box(m)->size = {1, 1}; }},
+        {"offset", [&](auto*, auto* m) { box(m)->offset = {3, 0}; }, [&](auto*, auto* m) { box(m)->offset = {0, 0}; }},
+        {"scale", [](auto*, auto* m) { m->setLocalScale({0.2f, 0.2f, 1}); }, [](auto*, auto* m) { m->setLocalScale({1, 1, 1}); }},
+        {"parent scale", [](auto* z, auto*) { z->setLocalScale({0.3f, 0.3f, 1}); }, [](auto* z, auto*) { z->setLocalScale({1, 1, 1}); }},
+        {"move away", [](auto*, auto* m) { m->setPosition({5, 0, 0}); }, [](auto*, auto* m) { m->setPosition({1.4f, 0, 0}); }},
+        {"zone no longer a trigger", [&](auto* z, auto*) { box(z)->isTrigger = false; }, [&](auto* z, auto*) { box(z)->isTrigger = true; }},
+        {"destroy zone collider", [&](auto* z, auto*) { engine().destroy(box(z)); }, nullptr},
+        {"destroy mover", [](auto*, auto* m) { engine().destroy(m); }, nullptr, true},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine().reset();
+        engine().loadSceneFile(fixture("contacts"));
+        SceneObject* zone = engine().findAny("zone");
+        SceneObject* mover = engine().findAny("mover");
+        PhysLog* zl = logOf("zone");
+        PhysLog* ml = logOf("mover");
+        run(3);
+        EXPECT_EQ(zl->count("TE"), 0);
+        mover->setPosition({1.4f, 0, 0});  // its box reaches 0.1 into the zone
+        run(3);
+        ASSERT_EQ(zl->count("TE"), 1);
+        EXPECT_EQ(ml->count("TE"), 1);
+        EXPECT_GE(zl->count("TS"), 1);
+        EXPECT_EQ(zl->log.front(), "TE mover");
+        EXPECT_EQ(ml->log.front(), "TE zone");
+
+        c.end(zone, mover);
+        run(2);  // at least one step
+        EXPECT_EQ(zl->count("TX"), 1);
+        if (!c.moverGone) { EXPECT_EQ(ml->count("TX"), 1); }
+        run(5);
+        EXPECT_EQ(zl->count("TX"), 1);
+        EXPECT_EQ(zl->count("TE"), 1);
+        if (c.restore) {
+            c.restore(zone, mover);
+            run(2);
+            EXPECT_EQ(zl->count("TE"), 2);
+            if (!c.moverGone) { EXPECT_EQ(ml->count("TE"), 2); }
+        }
+        EXPECT_FALSE(zl->unbalanced);
+        if (!c.moverGone) { EXPECT_FALSE(ml->unbalanced); }
+        EXPECT_TRUE(zl->log.size() > 0 && zl->count("CE") == 0);  // trigger contacts only
+    }
+}
+
+TEST(PhysicsContacts, BodylessCollidersMovedByTransform) {
+    engine().reset();
+    engine().loadSceneFile(fixture("contacts"));
+    SceneObject* ghost = engine().findAny("ghost");
+    PhysLog* zl = logOf("zone");
+    PhysLog* gl = logOf("ghost");
+    for (int i = 0; i < 60; ++i) {  // glide straight through the zone, one small move a frame
+        ghost->setPosition({0, 5 - i * (10.0f / 60), 0});
+        run(1);
+    }
+    EXPECT_EQ(zl->count("TE"), 1);
+    EXPECT_EQ(zl->count("TX"), 1);
+    EXPECT_EQ(gl->count("TE"), 1);
+    EXPECT_EQ(gl->count("TX"), 1);
+    EXPECT_TRUE(zl->allClosed() && gl->allClosed());
+    EXPECT_FALSE(zl->unbalanced || gl->unbalanced);
+    // removing the rigid body leaves a body-less collider: the contact goes on
+    SceneObject* mover = engine().findAny("mover");
+    mover->setPosition({0, 0, 0});
+    run(3);
+    ASSERT_EQ(zl->count("TE"), 2);
+    engine().destroy(mover->get<Rigidbody2D>());
+    run(5);
+    EXPECT_EQ(zl->count("TX"), 1);
+    EXPECT_TRUE(mover->get<Collider2D>()->isTouching(*engine().findAny("zone")->get<Collider2D>()));
+}
+
+TEST(PhysicsContacts, LayerMatrixKeepsPairsApart) {
+    engine().reset();
+    engine().loadSceneFile(fixture("contacts"));
+    engine().findAny("zone")->layer = 8;
+    engine().findAny("mover")->layer = 9;
+    Physics2D::ignoreLayerCollision(8, 9);
+    EXPECT_TRUE(Physics2D::getIgnoreLayerCollision(9, 8));
+    engine().findAny("mover")->setPosition({0, 0, 0});
+    run(3);
+    EXPECT_EQ(logOf("zone")->count("TE"), 0);
+    Physics2D::ignoreLayerCollision(8, 9, false);
+    run(2);
+    EXPECT_EQ(logOf("zone")->count("TE"), 1);
+}
+
+TEST(PhysicsContacts, DynamicBallLandsOnceWithCollisionDetails) {
+    engine().reset();
+    engine().loadSceneFile(fixture("fall"));
+    SceneObject* ball = engine().findAny("ball");
+    PhysLog* bl = logOf("ball");
+    PhysLog* gl = logOf("ground");
+    run(150);
+    EXPECT_NEAR(ball->position().y, -1.0f, 0.05f);  // radius 0.5 on the ground's top at -1.5
+    EXPECT_EQ(bl->count("CE"), 1);
+    EXPECT_EQ(gl->count("CE"), 1);
+    EXPECT_EQ(bl->count("CX"), 0);
+    EXPECT_GT(bl->count("CS"), 10);
+    EXPECT_EQ(bl->count("TE"), 0);
+    const Collision2D& c = bl->lastEnter;
+    EXPECT_EQ(c.gameObject, engine().findAny("ground"));
+    EXPECT_EQ(c.collider, engine().findAny("ground")->get<Collider2D>());
+    EXPECT_EQ(c.otherCollider, ball->get<Collider2D>());
+    EXPECT_EQ(c.rigidbody, nullptr);
+    EXPECT_GT(c.relativeVelocity.y, 3.0f);  // the ground's velocity minus the falling ball's
+    EXPECT_NEAR(c.contactPoint.y, -1.5f, 0.05f);
+    EXPECT_EQ(gl->lastEnter.rigidbody, ball->get<Rigidbody2D>());
+    EXPECT_LT(gl->lastEnter.relativeVelocity.y, -3.0f);
+}
+
+TEST(PhysicsContacts, SolidContactEnds) {
+    struct Case { const char* name; std::function<void(SceneObject* ball, SceneObject* ground)> end; };
+    std::vector<Case> cases = {
+        {"ball collider off", [](auto* b, auto*) { b->template get<Collider2D>()->setEnabled(false); }},
+        {"ground deactivated", [](auto*, auto* g) { g->setActive(false); }},
+        {"ball simulated off", [](auto* b, auto*) { b->template get<Rigidbody2D>()->simulated = false; }},
+        {"ball made kinematic", [](auto* b, auto*) { b->template get<Rigidbody2D>()->setKinematic(true); }},
+        {"ball lifted by code", [](auto* b, auto*) { b->setPosition({0, 3, 0}); }},
+        {"ground destroyed", [](auto*, auto* g) { engine().destroy(g); }},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine().reset();
+        engine().loadSceneFile(fixture("fall"));
+        SceneObject* ball = engine().findAny("ball");
+        SceneObject* ground = engine().findAny("ground");
+        PhysLog* bl = logOf("ball");
+        run(120);
+        ASSERT_EQ(bl->count("CE"), 1);
+        c.end(ball, ground);
+        run(2);
+        EXPECT_EQ(bl->count("CX"), 1);
+        run(10);
+        EXPECT_LE(bl->count("CE") - bl->count("CX"), 1);
+        EXPECT_FALSE(bl->unbalanced);
+    }
+}
+
+// Handlers that pull the scene apart while contacts are being delivered.
+TEST(PhysicsContacts, HandlersMayDeactivateOrDestroy) {
+    struct Case {
+        const char* name;
+        std::function<void(PhysLog&, Collider2D*)> onEnter;
+        bool zoneCloses = false;  // every contact of the zone has ended afterwards
+    };
+    std::vector<Case> cases = {
+        {"deactivate other", [](PhysLog&, Collider2D* o) { o->object()->setActive(false); }, true},
+        {"destroy other", [](PhysLog&, Collider2D* o) { engine().destroy(o->object()); }, true},
+        {"destroy self", [](PhysLog& me, Collider2D*) { engine().destroy(me.object()); }},
+        {"destroy other collider", [](PhysLog&, Collider2D* o) { engine().destroy(o); }, true},
+        {"disable own collider, move other", [](PhysLog& me, Collider2D* o) {
+             me.object()->get<Collider2D>()->setEnabled(false);
+             o->object()->setPosition({9, 9, 0});
+         }, true},
+        {"add a collider", [](PhysLog& me, Collider2D*) {
+             if (me.object()->getAll<Collider2D>().size() == 1) me.object()->add<CircleCollider2D>()->radius = 3;
+         }},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine().reset();
+        engine().loadSceneFile(fixture("contacts"));
+        logOf("zone")->onTEnter = c.onEnter;
+        logOf("zone")->maxOpen = 100;  // one handler adds colliders to the zone
+        engine().findAny("mover")->setPosition({0, 0, 0});
+        engine().findAny("ghost")->setPosition({0.5f, 0.5f, 0});
+        run(10);
+        SceneObject* zone = engine().findAny("zone");
+        for (const char* n : {"zone", "mover", "ghost"}) {
+            SceneObject* o = engine().findAny(n);
+            if (!o) continue;
+            EXPECT_FALSE(o->get<PhysLog>()->unbalanced) << n << [&] { std::string a; for (auto& e : o->get<PhysLog>()->log) a += e + ", "; return a; }();
+        }
+        if (zone && zone->activeInHierarchy() && zone->get<BoxCollider2D>()->isActiveAndEnabled()) {
+            EXPECT_GE(zone->get<PhysLog>()->count("TE"), 1);
+        }
+        if (c.zoneCloses) {
+            ASSERT_NE(zone, nullptr);
+            EXPECT_EQ(zone->get<PhysLog>()->count("TE"), 2);  // mover and ghost
+            EXPECT_TRUE(zone->get<PhysLog>()->allClosed());
+        }
+        if (zone) {
+            for (auto& e : zone->get<PhysLog>()->log) EXPECT_EQ(e.find("zone"), std::string::npos) << e;
+        }
+    }
+    // the same with a solid collision: the handler destroys the ground it landed on
+    engine().reset();
+    engine().loadSceneFile(fixture("fall"));
+    logOf("ball")->onCEnter = [](PhysLog&, const Collision2D& c) { engine().destroy(c.gameObject); };
+    run(150);
+    EXPECT_EQ(engine().findAny("ground"), nullptr);
+    EXPECT_EQ(logOf("ball")->count("CX"), 1);
+    EXPECT_LT(engine().findAny("ball")->position().y, -2.0f);  // fell on through
+}
+
+TEST(PhysicsBody, FieldsTakeEffect) {
+    engine().reset();
+    SceneObject* o = engine().createObject("o");
+    o->add<BoxCollider2D>()->size = {1, 1};
+    auto* rb = o->add<Rigidbody2D>();
+    rb->gravityScale = 0;
+    run(30);
+    EXPECT_NEAR(o->position().y, 0, 1e-4);
+    rb->velocity = {2, 0};  // set by code: picked up at the next step
+    run(30);                // 0.5 s
+    EXPECT_NEAR(o->position().x, 1.0f, 0.05f);
+    EXPECT_NEAR(rb->velocity.x, 2.0f, 1e-3);
+    rb->velocity = {0, 0};
+    rb->mass = 2;
+    rb->addForce({1, 0}, ForceMode2D::Impulse);
+    run(2);
+    EXPECT_NEAR(rb->velocity.x, 0.5f, 1e-3);
+    o->setPosition({-3, 4, 0});  // moved by code: the body follows
+    run(2);
+    EXPECT_NEAR(o->position().y, 4, 1e-3);
+    EXPECT_LT(o->position().x, -2.9f);
+
+    rb->bodyType = RigidbodyType2D::Kinematic;
+    rb->MovePosition({1, 1});
+    run(2);
+    EXPECT_NEAR(o->position().x, 1, 1e-3);
+    EXPECT_NEAR(o->position().y, 1, 1e-3);
+    run(10);  // a move lasts one step
+    EXPECT_NEAR(o->position().x, 1, 1e-3);
+
+    rb->bodyType = RigidbodyType2D::Dynamic;
+    rb->gravityScale = 1;
+    rb->setFreezeRotation(true);
+    rb->addTorque(50, ForceMode2D::Impulse);
+    run(30);
+    EXPECT_NEAR(o->euler().z, 0, 1e-3);
+    EXPECT_LT(o->position().y, 0.5f);
+}
+
+TEST(PhysicsQueries, RaycastAndOverlaps) {
+    engine().reset();
+    engine().loadSceneFile(fixture("hit_order"));
+    auto name = [](Collider2D* c) { return std::string(c ? c->object()->name : ""); };
+    RaycastHit2D h = Physics2D::raycast({-10, 0}, {1, 0});
+    ASSERT_TRUE(h);
+    EXPECT_EQ(name(h.collider), "highOrder");  // three boxes share the entry point
+    EXPECT_NEAR(h.distance, 9, 1e-4);
+    EXPECT_NEAR(h.normal.x, -1, 1e-4);
+    EXPECT_NEAR(Physics2D::raycast({0, 0}, {1, 0}).distance, 0, 1e-6);  // starts inside
+    EXPECT_FALSE(Physics2D::raycast({2, 0}, {1, 0}, 1));
+    h = Physics2D::raycast({2, 0}, {1, 0}, 3);
+    EXPECT_EQ(name(h.collider), "sameB");
+    EXPECT_NEAR(h.point.x, 4, 1e-4);
+    EXPECT_EQ(Physics2D::raycastAll({-10, 0}, {1, 0}).size(), 5u);
+    h = Physics2D::raycast({-5, 6}, {0, -1});
+    EXPECT_EQ(name(h.collider), "trig");
+    EXPECT_NEAR(h.distance, 2.5f, 1e-4);
+
+    EXPECT_EQ(name(Physics2D::overlapCircle({2.5f, 0}, 0.6f)), "");
+    EXPECT_EQ(name(Physics2D::overlapCircle({2.5f, 0}, 1.6f)), "sameB");
+    EXPECT_EQ(Physics2D::overlapCircleAll({2.5f, 0}, 1.6f).size(), 5u);
+    EXPECT_EQ(name(Physics2D::overlapBox({-4, -2.5f}, {0.2f, 0.2f})), "poly");
+    EXPECT_EQ(name(Physics2D::overlapBox({-4, -1.3f}, {0.2f, 0.2f})), "");    // in the notch
+    EXPECT_EQ(name(Physics2D::overlapBox({-4, -1.3f}, {1.2f, 0.1f}, 45)), "poly");  // reaches a lobe
+    EXPECT_EQ(name(Physics2D::overlapPoint({5, 0})), "sameB");
+    EXPECT_EQ(Physics2D::hitAllWorld({0, 0}).size(), 3u);
+    EXPECT_EQ(Physics2D::hitAllWorld({0, 0}, 1 << 4).size(), 0u);  // layer mask
+}
+
+TEST(PhysicsScene, ShorthandErrorsNameTheField) {
+    engine().reset();
+    std::string path = engine().root() + "/tests/scenes/physics/bad_collider.json";
+    try {
+        engine().loadSceneFile(path);
+        FAIL() << "loaded a bad collider";
+    } catch (const LoadError& e) {
+        std::string m = e.what();
+        EXPECT_NE(m.find("bad_collider.json:4"), std::string::npos) << m;
+        EXPECT_NE(m.find("one of box, circle, poly"), std::string::npos) << m;
+    }
 }
 
 }  // namespace

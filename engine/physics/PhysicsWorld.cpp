@@ -183,7 +183,7 @@ struct PhysicsWorld::Impl : b2ContactFilter {
 
     static bool liveObject(SceneObject* o) { return o && !o->destroyed() && o->activeInHierarchy(); }
 
-    void syncBody(BodyRec& br, float dt) {
+    void syncBody(BodyRec& br) {
         Rigidbody2D* rb = br.rb;
         SceneObject* o = rb->object();
         if (rb->destroyed() || !liveObject(o) || !rb->simulated) { dropBody(br); return; }
@@ -244,7 +244,15 @@ struct PhysicsWorld::Impl : b2ContactFilter {
         br.body->SetLinearDamping(std::max(0.0f, rb->drag));
         br.body->SetAngularDamping(std::max(0.0f, rb->angularDrag));
         br.body->SetAwake(true);
+    }
 
+    // Forces and moves, once the mass is right.
+    void applyForces(BodyRec& br, float dt) {
+        if (!br.body) return;
+        Rigidbody2D* rb = br.rb;
+        b2BodyType type = br.body->GetType();
+        Vec2 pos = lkv(br.body->GetPosition());
+        float ang = br.body->GetAngle() * kDeg;
         br.prePos = pos;
         br.restoreVel = br.restoreAngVel = false;
         if (type == b2_dynamicBody) {
@@ -255,21 +263,26 @@ struct PhysicsWorld::Impl : b2ContactFilter {
         }
         rb->force_ = rb->impulse_ = Vec2(0);
         rb->torque_ = rb->angularImpulse_ = 0;
-        if (type != b2_staticBody && dt > 0) {
-            if (rb->moveTo_) {
-                br.savedVel = lkv(br.body->GetLinearVelocity());
-                br.body->SetLinearVelocity(b2((rb->moveTarget_ - pos) / dt));
-                br.restoreVel = true;
+        if (rb->moveTo_ || rb->rotateTo_) {
+            Vec2 d = rb->moveTo_ ? rb->moveTarget_ - pos : Vec2(0);
+            float turn = rb->rotateTo_ && !br.fixedRot ? wrapDeg(rb->rotateTarget_ - ang) : 0.0f;
+            // Box2D caps a step's travel: longer moves (and static bodies) jump
+            if (type == b2_staticBody || dt <= 0 || glm::length(d) > 0.9f * b2_maxTranslation ||
+                std::fabs(turn) / kDeg > 0.9f * b2_maxRotation) {
+                br.body->SetTransform(b2(pos + d), (ang + turn) / kDeg);
+                br.prePos = pos + d;
+            } else {
+                if (rb->moveTo_) {
+                    br.savedVel = lkv(br.body->GetLinearVelocity());
+                    br.body->SetLinearVelocity(b2(d / dt));
+                    br.restoreVel = true;
+                }
+                if (turn != 0) {
+                    br.savedAngVel = br.body->GetAngularVelocity();
+                    br.body->SetAngularVelocity(turn / kDeg / dt);
+                    br.restoreAngVel = true;
+                }
             }
-            if (rb->rotateTo_ && !fixedRot) {
-                br.savedAngVel = br.body->GetAngularVelocity();
-                br.body->SetAngularVelocity(wrapDeg(rb->rotateTarget_ - ang) / kDeg / dt);
-                br.restoreAngVel = true;
-            }
-        } else if (type == b2_staticBody && (rb->moveTo_ || rb->rotateTo_)) {
-            float a = rb->rotateTo_ ? rb->rotateTarget_ : ang;
-            Vec2 p = rb->moveTo_ ? rb->moveTarget_ : pos;
-            br.body->SetTransform(b2(p), a / kDeg);
         }
         rb->moveTo_ = rb->rotateTo_ = false;
         br.preVel = lkv(br.body->GetLinearVelocity());
@@ -376,8 +389,8 @@ struct PhysicsWorld::Impl : b2ContactFilter {
         br.body->SetMassData(&md);
     }
 
-    void writeBack(BodyRec& br, float dt) {
-        if (!br.body || br.body->GetType() == b2_staticBody) return;
+    void writeBack(BodyRec& br) {
+        if (!br.body) return;  // static ones too: MovePosition may have jumped them
         Rigidbody2D* rb = br.rb;
         SceneObject* o = rb->object();
         int cons = (int)rb->constraints;
@@ -389,7 +402,6 @@ struct PhysicsWorld::Impl : b2ContactFilter {
         if (br.restoreVel) v = b2(br.savedVel);
         br.body->SetLinearVelocity(v);
         if (br.restoreAngVel) br.body->SetAngularVelocity(br.savedAngVel);
-        (void)dt;
 
         Vec3 wp = o->position();
         if (std::fabs(wp.x - p.x) > 1e-6f || std::fabs(wp.y - p.y) > 1e-6f) o->setPosition(Vec3(p.x, p.y, wp.z));
@@ -408,7 +420,7 @@ struct PhysicsWorld::Impl : b2ContactFilter {
     std::map<PairKey, PairState> touchingNow() {
         std::map<PairKey, PairState> now;
         auto add = [&](ColRec* ra, ColRec* rb, bool trigger, Vec2 point) {
-            if (ra->c == rb->c) return;
+            if (ra->c->object() == rb->c->object()) return;  // an object's colliders never meet
             if (ra->serial > rb->serial) std::swap(ra, rb);
             if (!owner->layersCollide(ra->c->object()->layer, rb->c->object()->layer)) return;
             PairKey k{ra->serial, rb->serial, trigger};
@@ -544,11 +556,12 @@ struct PhysicsWorld::Impl : b2ContactFilter {
         ensureWorld();
         world->SetGravity(b2(owner->gravity));
         lastDt = dt;
-        for (size_t i = 0; i < bodies.size(); ++i) syncBody(*bodies[i], dt);
+        for (size_t i = 0; i < bodies.size(); ++i) syncBody(*bodies[i]);
         for (size_t i = 0; i < cols.size(); ++i) syncCollider(*cols[i]);
         for (auto& br : bodies) applyMass(*br);
+        for (auto& br : bodies) applyForces(*br, dt);
         world->Step(dt, 8, 3);
-        for (auto& br : bodies) writeBack(*br, dt);
+        for (auto& br : bodies) writeBack(*br);
 
         auto now = touchingNow();
         std::vector<Event> exits, enters, stays;
