@@ -234,6 +234,22 @@ TEST(PhysicsContacts, BodylessCollidersMovedByTransform) {
     EXPECT_TRUE(mover->get<Collider2D>()->isTouching(*engine().findAny("zone")->get<Collider2D>()));
 }
 
+TEST(PhysicsContacts, PersistentObjectGetsItsExitWhenTheSceneGoes) {
+    engine().reset();
+    engine().loadSceneFile(fixture("contacts"));
+    SceneObject* keeper = engine().createObject("keeper");
+    keeper->add<CircleCollider2D>()->radius = 0.5f;
+    PhysLog* kl = keeper->add<PhysLog>();
+    engine().dontDestroyOnLoad(keeper);
+    run(3);
+    ASSERT_EQ(kl->count("TE"), 1);  // inside the zone
+    engine().loadSceneFile(fixture("fall"));
+    EXPECT_EQ(kl->count("TX"), 1);
+    EXPECT_TRUE(kl->allClosed());
+    run(3);
+    EXPECT_FALSE(kl->unbalanced);
+}
+
 TEST(PhysicsContacts, LayerMatrixKeepsPairsApart) {
     engine().reset();
     engine().loadSceneFile(fixture("contacts"));

@@ -688,11 +688,14 @@ void PhysicsWorld::componentDestroyed(Component* c) {
 
 void PhysicsWorld::objectDestroyed(SceneObject* o) {
     ++impl_->epoch;
-    // Whatever is left of the object goes without messages (a scene unloading).
-    std::vector<const Collider2D*> cs;
+    // Left over when a scene unloads: objects that survive it (persistent ones) get their exits.
+    std::vector<Collider2D*> cs;
     for (auto& r : impl_->cols)
         if (r->c->object() == o) cs.push_back(r->c);
-    for (auto* c : cs) impl_->forgetCollider(c);
+    for (auto* c : cs) {
+        impl_->endContactsOf(c);
+        impl_->forgetCollider(c);
+    }
     std::vector<const Rigidbody2D*> bs;
     for (auto& b : impl_->bodies)
         if (b->rb->object() == o) bs.push_back(b->rb);
