@@ -8,8 +8,9 @@ if(TARGET lk_platform)
     set(LK_SCREEN_SCENE ${CMAKE_SOURCE_DIR}/tests/scenes/platform/screen.json)
     set(LK_WIN_ENV "LATCHKEY_ROOT=${CMAKE_SOURCE_DIR};SDL_AUDIODRIVER=dummy")
     # What the test scene shows: nearer Red wins the overlap with Green, a squashed yellow
-    # rectangle, a tinted one, the concave polygon's notch, the camera background.
-    set(LK_SCREEN_CHECKS "varied 240,400=#ff0000 280,400=#ff0000 360,400=#00ff00 240,600=#0000ff 80,230=#ffff00 80,250=#204060 400,200=#ff00ff 200,105=#ff8000 240,85=#204060")
+    # rectangle, a tinted one, the concave polygon's notch, the camera background, a canvas
+    # image over the blue circle.
+    set(LK_SCREEN_CHECKS "varied 240,400=#ff0000 280,400=#ff0000 360,400=#00ff00 240,650=#0000ff 240,600=#00ffff 80,230=#ffff00 80,250=#204060 400,200=#ff00ff 200,105=#ff8000 240,85=#204060")
     set(shot ${CMAKE_BINARY_DIR}/windowed)
     file(MAKE_DIRECTORY ${shot})
 

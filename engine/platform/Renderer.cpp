@@ -54,12 +54,16 @@ void Renderer::draw(const DrawList& list) {
     SDL_SetRenderDrawColor(r_, bg.r, bg.g, bg.b, 255);
     SDL_Rect full{0, 0, 480, 800};
     SDL_RenderFillRect(r_, &full);
+    clipOn_ = false;
     for (const DrawCmd& c : list.commands()) {
+        setClip(c);
         if (c.kind == DrawCmd::Kind::Text) drawText(c);
         else if (c.shape == Shape::Image) image(c);
         else shape(c);
     }
     flush();
+    if (clipOn_) SDL_RenderSetClipRect(r_, nullptr);
+    clipOn_ = false;
     // Drop text textures not drawn for a while (labels that changed, scenes that ended).
     if (texts_.size() > 256) {
         for (auto it = texts_.begin(); it != texts_.end();) {
@@ -71,6 +75,22 @@ void Renderer::draw(const DrawList& list) {
             }
         }
     }
+}
+
+void Renderer::setClip(const DrawCmd& c) {
+    if (!c.clipped && !clipOn_) return;
+    if (c.clipped && clipOn_ && c.clipMin == clipMin_ && c.clipMax == clipMax_) return;
+    flush();  // batched geometry belongs to the previous clip
+    clipOn_ = c.clipped;
+    clipMin_ = c.clipMin;
+    clipMax_ = c.clipMax;
+    if (!clipOn_) { SDL_RenderSetClipRect(r_, nullptr); return; }
+    // logical pixels, y up -> SDL's y down
+    SDL_Rect rc{(int)std::floor(c.clipMin.x), (int)std::floor(800.0f - c.clipMax.y),
+                (int)std::ceil(c.clipMax.x - c.clipMin.x), (int)std::ceil(c.clipMax.y - c.clipMin.y)};
+    rc.w = std::max(rc.w, 0);
+    rc.h = std::max(rc.h, 0);
+    SDL_RenderSetClipRect(r_, &rc);
 }
 
 void Renderer::flush() {

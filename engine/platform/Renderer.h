@@ -38,6 +38,7 @@ private:
     void stroke(const std::vector<Vec2>& screenPts, bool closed, float widthPx, SDL_Color col);
     void texturedQuad(SDL_Texture* t, const Xform& xf, Vec2 min, Vec2 max, Color tint, bool flipX, bool flipY);
     void flush();
+    void setClip(const DrawCmd& c);
     Vec2 toSdl(Vec2 p) const { return Vec2(p.x, 800.0f - p.y); }
     TTF_Font* font(int pt);
     SDL_Texture* imageTexture(const std::string& file);
@@ -53,6 +54,8 @@ private:
     std::unordered_map<std::string, TextTex> texts_;
     std::unordered_map<std::string, SDL_Texture*> images_;  // nullptr: failed once, logged
     uint64_t frame_ = 0;
+    bool clipOn_ = false;
+    Vec2 clipMin_{0, 0}, clipMax_{0, 0};
     std::vector<Vec2> path_, scr_;
 };
 

@@ -234,6 +234,7 @@ struct Sdl {
 }  // namespace
 
 int runWindowed(const WindowOptions& o) {
+    const auto started = std::chrono::steady_clock::now();
     Engine& e = engine();
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
@@ -408,6 +409,9 @@ int runWindowed(const WindowOptions& o) {
             if (!writePng(sdl.renderer, o.screenshot)) rc = 1;
         }
         if (sdl.window) SDL_RenderPresent(sdl.renderer);
+        if (frame == 1)
+            log::info("first frame after " + std::to_string((int)std::lround(
+                std::chrono::duration<double, std::milli>(clock::now() - started).count())) + " ms");
         if (done) break;
     }
     e.prefs().flush();

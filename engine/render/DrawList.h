@@ -44,6 +44,10 @@ struct DrawCmd {
     TextAlign align = TextAlign::Center;
     float wrapWidth = 0;          // local units; 0 = no wrapping
 
+    // Drawn only inside this screen rectangle (logical pixels), e.g. a scroll view's window
+    bool clipped = false;
+    Vec2 clipMin{0, 0}, clipMax{0, 0};
+
     // Sort keys (world layer) and origin, for tools
     int sortingOrder = 0;
     float depth = 0;              // world z
