@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 #include "app/ScriptRunner.h"
+#include "app/VerifyLevels.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Registry.h"
 #include "engine/prefs/Prefs.h"
@@ -492,6 +493,48 @@ TEST(ScriptFile, BadFileExitsTwoWithEveryError) {
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.message.find("cannot read the script"), std::string::npos);
     std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// verifying levels
+
+namespace {
+
+TEST(VerifyLevels, PassFailAndMissingPerLevel) {
+    namespace fs = std::filesystem;
+    std::string oldRoot = engine().root();
+    fs::path root = fs::temp_directory_path() / ("lk_verify_root_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    for (auto n : {"001", "002", "003"}) {
+        fs::create_directories(root / "scenes" / n);
+        fs::copy_file(kFixture, root / "scenes" / n / ("Level" + std::string(n) + ".json"));
+    }
+    engine().setRoot(root.string());
+    engine().scanScenes();
+
+    std::vector<std::string> table = {"Level001", "Level004", "Level002", "Level003"};
+    std::ofstream(root / "scenes/001/walkthrough.txt") << "scene Level001\ntap Box\nwait 1\nexpect scene Level001\n";
+    std::ofstream(root / "scenes/002/walkthrough.txt") << "scene Level002\n# wrong on purpose\nexpect scene Level001\n";
+    std::vector<int> seenLevels;
+    auto res = verifyLevels(table, false, [&](const LevelResult& r) { seenLevels.push_back(r.level); });
+    ASSERT_EQ(res.size(), 4u);
+    EXPECT_EQ(seenLevels, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(res[0].status, LevelResult::Pass) << res[0].message;
+    EXPECT_NEAR(res[0].gameSeconds, 1 + 3 / 60.0, 1e-9);
+    EXPECT_EQ(res[1].status, LevelResult::Missing);
+    EXPECT_EQ(res[2].status, LevelResult::Fail);
+    EXPECT_EQ(res[2].message, (root / "scenes/002/walkthrough.txt").string() +
+                                  ":3: wrong scene (expected Level001, found Level002)");
+    EXPECT_EQ(res[3].status, LevelResult::Fail);
+    EXPECT_NE(res[3].message.find("no walkthrough for this level"), std::string::npos);
+    EXPECT_EQ(formatLevelLine(res[1]).find("   2  Level004   missing"), 0u) << formatLevelLine(res[1]);
+    EXPECT_NE(formatLevelLine(res[2]).find("FAIL"), std::string::npos);
+
+    engine().setRoot(oldRoot);
+    engine().scanScenes();
+    fs::remove_all(root);
 }
 
 }  // namespace
