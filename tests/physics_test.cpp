@@ -333,6 +333,7 @@ TEST(PhysicsContacts, HandlersMayDeactivateOrDestroy) {
              me.object()->get<Collider2D>()->setEnabled(false);
              o->object()->setPosition({9, 9, 0});
          }, true},
+        {"load another scene", [](PhysLog&, Collider2D*) { engine().loadSceneFile(fixture("fall")); }},
         {"add a collider", [](PhysLog& me, Collider2D*) {
              if (me.object()->getAll<Collider2D>().size() == 1) me.object()->add<CircleCollider2D>()->radius = 3;
          }},

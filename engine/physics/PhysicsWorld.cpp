@@ -533,8 +533,8 @@ struct PhysicsWorld::Impl : b2ContactFilter {
         }
     }
 
-    void deliver(std::vector<Event>& events) {
-        unsigned ep = epoch;
+    // ep: the epoch the events were collected in; a scene unloaded since makes them stale.
+    void deliver(std::vector<Event>& events, unsigned ep) {
         for (auto& ev : events) {
             if (epoch != ep) return;
             PairState& s = ev.st;
@@ -581,9 +581,10 @@ struct PhysicsWorld::Impl : b2ContactFilter {
                 stays.push_back({Phase::Stay, k, it->second});
             }
         }
-        deliver(exits);
-        deliver(enters);
-        deliver(stays);
+        unsigned ep = epoch;
+        deliver(exits, ep);
+        deliver(enters, ep);
+        deliver(stays, ep);
     }
 
     // Ends every contact of a collider at once (it is about to be freed).
@@ -595,7 +596,7 @@ struct PhysicsWorld::Impl : b2ContactFilter {
                 it = pairs.erase(it);
             } else ++it;
         }
-        deliver(exits);
+        deliver(exits, epoch);
     }
 
     void forgetCollider(const Collider2D* c) {
