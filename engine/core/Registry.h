@@ -237,9 +237,13 @@ private:
 };
 
 // Convert a message/callback argument to the type an operation declares.
+template <class T, class V> struct IsAlternative;
+template <class T, class... Ts> struct IsAlternative<T, std::variant<Ts...>> : std::bool_constant<(std::is_same_v<T, Ts> || ...)> {};
+
 template <class A> A argAs(const Arg& a) {
     using D = std::decay_t<A>;
-    if (auto* p = std::get_if<D>(&a)) return *p;
+    if constexpr (IsAlternative<D, Arg>::value)
+        if (auto* p = std::get_if<D>(&a)) return *p;
     if constexpr (std::is_same_v<D, float>) {
         if (auto* i = std::get_if<int>(&a)) return (float)*i;
     } else if constexpr (std::is_same_v<D, int>) {

@@ -108,8 +108,12 @@ void LevelsHelp::showHelpWithFinishedRewarded() {
     if (scrollViewLabel) {
         auto it = dictionaryLevelsHelp.find(currentLevelNumber);
         scrollViewLabel->text = it != dictionaryLevelsHelp.end() ? it->second : noHintText(resourceFor(engine().systemLanguage));
-        if (stage)
-            if (auto* box = stage->get<BoxCollider2D>()) box->size = Vec2(box->size.x, scrollViewLabel->preferredHeight());
+        if (stage) {
+            float h = scrollViewLabel->preferredHeight();
+            // the scrollable area follows the text: the drag collider and the content rect
+            if (auto* box = stage->get<BoxCollider2D>()) box->size = Vec2(box->size.x, h);
+            if (auto* w = stage->get<Widget>()) w->size = Vec2(w->size.x, h);
+        }
     }
     if (scrollView) scrollView->resetPosition();
     rewardReceived = true;
