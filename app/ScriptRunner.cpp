@@ -14,6 +14,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Sprite.h"
 #include "engine/text/Text.h"
+#include "engine/physics/Physics2D.h"
 #if __has_include("engine/ui/Ui.h")
 #include "engine/ui/Ui.h"
 #define LK_SCRIPT_HAVE_UI 1
@@ -390,15 +391,11 @@ Vec2 screenPointOf(SceneObject* o) {
 #endif
     Vec3 w = o->position();
     bool found = false;
-#ifdef LK_SCRIPT_HAVE_PHYSICS
     if (auto* col = o->get<Collider2D>()) {
-        if (col->enabled()) {
-            auto b = col->bounds();
-            w = Vec3((b.min.x + b.max.x) * 0.5f, (b.min.y + b.max.y) * 0.5f, w.z);
-            found = true;
-        }
+        Vec2 c = col->bounds().center();
+        w = Vec3(c.x, c.y, w.z);
+        found = true;
     }
-#endif
     if (!found)
         if (auto* s = o->get<Sprite>()) {
             Vec2 mn, mx;
@@ -426,6 +423,9 @@ public:
         Engine& e = engine();
         std::string loadError;
         auto prevHandler = e.onLoadError;
+        // the game picks mouse or touches from the same flag
+        bool prevDevice = e.devicePath;
+        e.devicePath = device_;
         e.onLoadError = [&](const std::string& what) { loadError = what; };
         for (auto& c : cmds) {
             line_ = c.line;
@@ -450,6 +450,7 @@ public:
         e.raw = RawInput{};
         e.raw.mousePos = mousePos_;
         e.onLoadError = prevHandler;
+        e.devicePath = prevDevice;
         r.gameSeconds = frames_ / 60.0;
         r.frames = frames_;
         return r;

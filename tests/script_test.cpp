@@ -60,14 +60,17 @@ protected:
         auto p = std::make_unique<Prefs>();
         p->openMemory();
         engine().setPrefs(std::move(p));
+        // the game installs its hooks at start-up: keep them for the tests that come after
+        saved_ = scriptHooks();
         scriptHooks() = ScriptHooks{};
         engine().loadSceneFile(kFixture, "ScriptFixture");
         g_seen.clear();
     }
     void TearDown() override {
-        scriptHooks() = ScriptHooks{};
+        scriptHooks() = saved_;
         engine().reset();
     }
+    ScriptHooks saved_;
     RunResult play(const std::string& text, bool device = false) {
         ParseResult p = parseScript(text, "t.txt");
         EXPECT_TRUE(p.ok()) << (p.errors.empty() ? "" : p.errors[0]);
@@ -311,7 +314,8 @@ TEST_F(ScriptTest, PointerMisuseIsAnError) {
         {"tap @NoSuchClass\n", "no component class named 'NoSuchClass'", 1},
     };
     for (auto& c : cases) {
-        SetUp();
+        engine().reset();
+        engine().loadSceneFile(kFixture, "ScriptFixture");
         RunResult r = play(c.script);
         EXPECT_EQ(r.code, 1) << c.script;
         EXPECT_EQ(r.message, "t.txt:" + std::to_string(c.line) + ": " + c.what) << c.script;
@@ -535,6 +539,48 @@ TEST(VerifyLevels, PassFailAndMissingPerLevel) {
     engine().setRoot(oldRoot);
     engine().scanScenes();
     fs::remove_all(root);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// the shared level parts: the exit door opens on a tap of its collider
+
+namespace {
+
+class DoorScript : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine().reset();
+        auto p = std::make_unique<Prefs>();
+        p->openMemory();
+        engine().setPrefs(std::move(p));
+        engine().loadSceneFile(std::string(LK_SOURCE_DIR) + "/tests/scenes/framework/door.json", "Level005");
+    }
+    void TearDown() override {
+        engine().reset();
+        engine().devicePath = false;
+    }
+};
+
+TEST_F(DoorScript, TapOnTheDoorOpensIt) {
+    for (bool device : {false, true}) {
+        engine().devicePath = device;  // the game picks its input path when the scene loads
+        SetUp();
+        ParseResult p = parseScript("wait 0.1\ntap Exit\nwait 1\nexpect open\nexpect active Exit/arrow\n", "door.txt");
+        ASSERT_TRUE(p.ok());
+        RunResult r = runScript(p.commands, "door.txt", device);
+        EXPECT_EQ(r.code, 0) << (device ? "device: " : "desktop: ") << r.message;
+    }
+}
+
+TEST_F(DoorScript, AWrongScriptFailsOnItsLine) {
+    // a tap beside the door opens nothing
+    ParseResult p = parseScript("wait 0.1\ntap 0 0\nwait 1\nexpect open\n", "door.txt");
+    ASSERT_TRUE(p.ok());
+    RunResult r = runScript(p.commands, "door.txt", false);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.message, "door.txt:4: the exit door is not open (expected open, found closed)");
 }
 
 }  // namespace
