@@ -139,6 +139,7 @@ public:
     std::function<void(const std::string& url)> openUrl;
     std::function<void()> quit;
     bool quitRequested = false;
+    bool keepScreenAwake = false;  // the platform keeps the screen from sleeping when set
     std::string systemLanguage = "English";
     bool headless = true;
     bool devicePath = false;   // run input as the phone build does (touches, accelerometer)

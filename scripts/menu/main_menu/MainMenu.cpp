@@ -1,0 +1,139 @@
+#include "scripts/menu/main_menu/MainMenu.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/tween/Tween.h"
+#include "scripts/App.h"
+#include "scripts/managers/ProgressManager.h"
+#include "scripts/managers/ScenesManager.h"
+
+namespace lk {
+
+void ButtonContinue::OnClick() {
+    ProgressManager* pm = ProgressManager::Instance();
+    int id = pm->getLastLevel();
+    int count = ScenesManager::getLevelsCount();
+    if (id > count) {
+        // the last level is done: the first level still waiting, else the last one
+        int pick = id - 1;
+        for (int n = 1; n <= count; ++n)
+            if (pm->getLevelState(n) == ProgressManager::LevelState::Available) { pick = n; break; }
+        id = pick;
+    }
+    ScenesManager::Instance()->changeScene(ScenesManager::Instance()->getLevelById(id));
+}
+
+void ExitGame::OnClick() { quitApplication(); }
+
+void ExitGame::update() {
+    Input& in = engine().input();
+    if (in.mouseButtonDown()) {
+        Collider2D* c = Physics2D::hitScreen(in.mousePosition());
+        pressedOnMe_ = c && c->object() == object();
+    } else if (in.mouseButtonUp()) {
+        Collider2D* c = Physics2D::hitScreen(in.mousePosition());
+        bool over = c && c->object() == object();
+        if (pressedOnMe_ && over) quitApplication();
+        pressedOnMe_ = false;
+    }
+}
+
+void ExitGameWithoutAds::OnClick() { quitApplication(); }
+
+void HideAdsBanner::OnClick() { if (hidenObject) hidenObject->setActive(false); }
+
+void LanguageSelectorMenu::start() {
+    const std::string& l = engine().systemLanguage;
+    SceneObject* show = letterEn;
+    if (l == "Russian" || l == "Ukrainian" || l == "Belarusian") show = letterRu;
+    else if (l == "French") show = letterFr;
+    else if (l == "Turkish") show = letterTr;
+    else if (l == "German") show = letterDe;
+    else if (l == "Portuguese") show = letterPt;
+    else if (l == "Spanish") show = letterEs;
+    else if (l == "Italian") show = letterIt;
+    for (SceneObject* o : {letterEn, letterRu, letterFr, letterTr, letterDe, letterPt, letterEs, letterIt})
+        if (o) o->setActive(o == show);
+}
+
+void MenuPanels::find() {
+    privacyPolicyPanel = engine().findAny("Privaci_polici_panel");
+    main_buttons = engine().findAny("main_buttons");
+    level_menu_buttons = engine().findAny("LevelListPanel");
+}
+
+void MenuPanels::move(SceneObject* o, const Vec3& to) {
+    if (o) Tween::moveLocal(o, to, 0.2f);
+}
+
+void PrivaciPolicyButton::start() {
+    find();
+    if (level_menu_buttons) levelsMenuStartPosition = level_menu_buttons->localPosition();
+}
+void PrivaciPolicyButton::OnClick() {
+    move(level_menu_buttons, levelsMenuStartPosition);
+    move(main_buttons, Vec3(-500, 0, 0));
+    move(privacyPolicyPanel, Vec3(0, 0, 0));
+}
+
+void PrivacyPolicyBackButton::start() {
+    find();
+    if (privacyPolicyPanel) privacyPolicyStartPosition = privacyPolicyPanel->localPosition();
+    if (level_menu_buttons) levelsMenuStartPosition = level_menu_buttons->localPosition();
+}
+void PrivacyPolicyBackButton::OnClick() {
+    move(privacyPolicyPanel, privacyPolicyStartPosition);
+    move(level_menu_buttons, levelsMenuStartPosition);
+    move(main_buttons, Vec3(0, 0, 0));
+}
+
+void ShowLevelsMenuInMainMenu::start() {
+    find();
+    if (privacyPolicyPanel) privacyPolicyStartPosition = privacyPolicyPanel->localPosition();
+}
+void ShowLevelsMenuInMainMenu::OnClick() {
+    move(privacyPolicyPanel, privacyPolicyStartPosition);
+    move(main_buttons, Vec3(-500, 0, 0));
+    move(level_menu_buttons, Vec3(0, 0, 0));
+}
+
+void MainMenuBackButtom::start() { engine().keepScreenAwake = true; }
+
+void MainMenuBackButtom::update() {
+    try {
+        if (engine().input().keyDown("escape")) {
+            exit = true;
+            ++clickCount;
+            if (clickAudio && !clickAudio->isPlaying()) clickAudio->play();
+        }
+    } catch (const std::exception& e) {
+        log::info(std::string("ExitGame.class Error") + e.what());
+    }
+    if (exit) time += engine().deltaTime();
+    if (time > 1.0f) {
+        exit = false;
+        time = 0;
+        clickCount = 0;
+    } else if (clickCount == 2) {
+        quitApplication();
+    }
+}
+
+}  // namespace lk
+
+using namespace lk;
+LK_COMPONENT(ButtonContinue, lk::Component) { c.op("OnClick", &ButtonContinue::OnClick); }
+LK_COMPONENT(ExitGame, lk::Component) { c.op("OnClick", &ExitGame::OnClick); }
+LK_COMPONENT(ExitGameWithoutAds, lk::Component) { c.op("OnClick", &ExitGameWithoutAds::OnClick); }
+LK_COMPONENT(HideAdsBanner, lk::Component) { c.field("hidenObject", &HideAdsBanner::hidenObject).op("OnClick", &HideAdsBanner::OnClick); }
+LK_COMPONENT(LanguageSelectorMenu, lk::Component) {
+    c.field("letterEn", &LanguageSelectorMenu::letterEn).field("letterRu", &LanguageSelectorMenu::letterRu)
+        .field("letterFr", &LanguageSelectorMenu::letterFr).field("letterTr", &LanguageSelectorMenu::letterTr)
+        .field("letterDe", &LanguageSelectorMenu::letterDe).field("letterPt", &LanguageSelectorMenu::letterPt)
+        .field("letterEs", &LanguageSelectorMenu::letterEs).field("letterIt", &LanguageSelectorMenu::letterIt);
+}
+LK_COMPONENT(PrivaciPolicyButton, lk::Component) { c.op("OnClick", &PrivaciPolicyButton::OnClick); }
+LK_COMPONENT(PrivacyPolicyBackButton, lk::Component) { c.op("OnClick", &PrivacyPolicyBackButton::OnClick); }
+LK_COMPONENT(ShowLevelsMenuInMainMenu, lk::Component) { c.op("OnClick", &ShowLevelsMenuInMainMenu::OnClick); }
+LK_COMPONENT(MainMenuBackButtom, lk::Component) { c.field("clickAudio", &MainMenuBackButtom::clickAudio); }
