@@ -1,0 +1,36 @@
+#!/bin/sh
+# Start-up cost, measured as a whole process:
+#   headless: start, load a level, play its walkthrough, quit  (target 25 ms, 13 MiB peak)
+#   windowed: start to the first presented frame under Xvfb    (target 100 ms, 40 MiB peak)
+#   bench/startup.sh [path/to/latchkey] [scene-folder]   (defaults: build/latchkey, 005)
+set -u
+root=$(cd "$(dirname "$0")/.." && pwd)
+bin=${1:-$root/build/latchkey}
+folder=${2:-005}
+script=$root/scenes/$folder/walkthrough.txt
+[ -x "$bin" ] || { echo "startup.sh: no latchkey binary at $bin" >&2; exit 2; }
+[ -f "$script" ] || { echo "startup.sh: no walkthrough at $script" >&2; exit 2; }
+export LATCHKEY_ROOT=$root
+stats=$(mktemp); log=$(mktemp)
+trap 'rm -f "$stats" "$log"' EXIT
+
+# best of 10 runs for time, the largest peak for memory
+best=999999; peak=0
+i=0
+while [ $i -lt 10 ]; do
+    /usr/bin/time -f "%e %M" -o "$stats" "$bin" --headless --script "$script" --quiet >/dev/null 2>&1 || { echo "walkthrough failed" >&2; exit 1; }
+    set -- $(cat "$stats")
+    ms=$(awk -v s="$1" 'BEGIN { printf "%d", s * 1000 }')
+    [ "$ms" -lt "$best" ] && best=$ms
+    [ "$2" -gt "$peak" ] && peak=$2
+    i=$((i + 1))
+done
+echo "headless start+level+walkthrough+quit ($folder): ${best} ms best of 10 (target 25 ms), peak $((peak / 1024)) MiB (target 13 MiB)"
+
+if command -v xvfb-run >/dev/null 2>&1; then
+    /usr/bin/time -f "%e %M" -o "$stats" xvfb-run -a "$bin" --screenshot /dev/null --frames 1 >"$log" 2>&1
+    first=$(grep -o 'first frame after [0-9]* ms' "$log" | head -1)
+    echo "windowed (Xvfb): ${first:-first frame not reported}, target 100 ms"
+    peakw=$(cut -d' ' -f2 "$stats")
+    echo "windowed peak (xvfb-run and the game together): $((peakw / 1024)) MiB, target 40 MiB"
+fi
