@@ -1,0 +1,102 @@
+#include "scenes/020/Level020.h"
+#include <algorithm>
+#include "engine/audio/Audio.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Registry.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/tween/Tween.h"
+#include "scripts/levels/main/Exit.h"
+
+namespace lk {
+
+// --- Level020Controller ---
+
+void Level020Controller::start() {
+    arr.clear();
+    deselectAll();
+}
+
+SceneObject* Level020Controller::line(int a, int b) const {
+    if (a > b) std::swap(a, b);
+    switch (a * 10 + b) {
+        case 12: return l_12;
+        case 13: return l_13;
+        case 14: return l_14;
+        case 15: return l_15;
+        case 23: return l_23;
+        case 24: return l_24;
+        case 25: return l_25;
+        case 34: return l_34;
+        case 35: return l_35;
+        case 45: return l_45;
+        default: return nullptr;  // the same point twice, or a number outside 1..5
+    }
+}
+
+bool Level020Controller::shown(SceneObject* o) { return o && o->activeSelf(); }
+
+void Level020Controller::drawLine(int n) {
+    arr.push_back(n);
+    if (arr.size() >= 2) {
+        if (SceneObject* l = line(arr[arr.size() - 1], arr[arr.size() - 2])) l->setActive(true);
+    }
+    checkFinish();
+}
+
+void Level020Controller::checkFinish() {
+    const bool outline = shown(l_12) && shown(l_23) && shown(l_34) && shown(l_45) && shown(l_15);
+    const bool extra = shown(l_13) || shown(l_35) || shown(l_25) || shown(l_24) || shown(l_14);
+    if (outline && !extra) {
+        engine().find("Exit")->get<Exit>()->openDelayed_05();
+        Tween::scaleLocal(object(), Vec3(9, 9, 0), 2.0f);
+        for (SceneObject* p : {p1, p2, p3, p4, p5})
+            if (auto* c = p->get<Collider2D>()) c->setEnabled(false);
+    } else if (arr.size() > 5) {
+        audioError->get<AudioSource>()->play();
+        deselectAll();
+    }
+}
+
+void Level020Controller::deselectAll() {
+    for (SceneObject* l : {l_12, l_13, l_14, l_15, l_23, l_24, l_25, l_34, l_35, l_45}) l->setActive(false);
+    for (SceneObject* p : {p1, p2, p3, p4, p5}) {
+        p->setLocalScale(Vec3(1, 1, 1));
+        if (auto* pt = p->get<PointLevel020>(); pt && pt->point2) pt->point2->setActive(false);
+    }
+    arr.clear();
+}
+
+// --- PointLevel020 ---
+
+void PointLevel020::start() { point2->setActive(false); }
+
+void PointLevel020::OnTouchDown() {
+    if (auto* a = object()->getInParent<AudioSource>()) a->play();
+    object()->setLocalScale(Vec3(0.95f, 0.95f, 0.95f));
+    point2->setActive(true);
+    const std::string& name = object()->name;
+    const int n = name.empty() ? 0 : name.back() - '0';
+    if (auto* c = object()->getInParent<Level020Controller>()) c->drawLine(n);
+}
+
+}  // namespace lk
+
+using lk::Level020Controller;
+using lk::PointLevel020;
+LK_COMPONENT(Level020Controller, lk::Component) {
+    c.field("l_12", &Level020Controller::l_12).field("l_13", &Level020Controller::l_13)
+        .field("l_14", &Level020Controller::l_14).field("l_15", &Level020Controller::l_15)
+        .field("l_23", &Level020Controller::l_23).field("l_24", &Level020Controller::l_24)
+        .field("l_25", &Level020Controller::l_25).field("l_34", &Level020Controller::l_34)
+        .field("l_35", &Level020Controller::l_35).field("l_45", &Level020Controller::l_45)
+        .field("p1", &Level020Controller::p1).field("p2", &Level020Controller::p2)
+        .field("p3", &Level020Controller::p3).field("p4", &Level020Controller::p4)
+        .field("p5", &Level020Controller::p5).field("audioError", &Level020Controller::audioError)
+        .op("drawLine", &Level020Controller::drawLine)
+        .op("checkFinish", &Level020Controller::checkFinish)
+        .op("deselectAll", &Level020Controller::deselectAll);
+}
+LK_COMPONENT(PointLevel020, lk::Component) {
+    c.field("point2", &PointLevel020::point2).op("OnTouchDown", &PointLevel020::OnTouchDown);
+}
