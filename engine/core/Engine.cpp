@@ -87,6 +87,7 @@ void Engine::scanScenes() {
         const fs::path& p = it->path();
         if (it->is_directory() && p.filename() == "prefabs") { it.disable_recursion_pending(); continue; }
         if (p.extension() != ".json" || !it->is_regular_file()) continue;
+        if (p.filename() == "hint.json") continue;  // a level's hint texts, kept beside its scene
         catalog_.push_back(SceneInfo{p.stem().string(), fs::absolute(p).string()});
     }
     std::sort(catalog_.begin(), catalog_.end(), [](auto& a, auto& b) { return a.name < b.name; });
