@@ -240,6 +240,22 @@ TEST_F(Door, InputScriptsSeeTheDoorOpen) {
     EXPECT_TRUE(scriptHooks().exitOpened());
 }
 
+TEST_F(Door, WalkthroughOpensTheDoorOnBothInputPaths) {
+    for (bool device : {false, true}) {
+        SCOPED_TRACE(device ? "device" : "desktop");
+        SetUp();
+        engine().devicePath = device;
+        load("door.json", "Level005");
+        ASSERT_FALSE(door()->isOpened);
+        auto parsed = script::parseScript("tap Exit\nexpect open\n", "walk.txt");
+        ASSERT_TRUE(parsed.ok()) << parsed.errors[0];
+        auto r = script::runScript(parsed.commands, "walk.txt", device);
+        EXPECT_EQ(r.code, 0) << r.message;
+        EXPECT_TRUE(door()->isOpened);
+        engine().devicePath = false;
+    }
+}
+
 }  // namespace
 
 LK_COMPONENT(FwEntity, lk::Component) { c.op("removeFromInventory", &FwEntity::removeFromInventory); }
