@@ -1,0 +1,87 @@
+#include "scenes/011/Level011.h"
+#include "engine/anim/Animator.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Registry.h"
+#include "engine/render/Sprite.h"
+#include "scripts/levels/main/Exit.h"
+
+namespace lk {
+
+namespace {
+bool drawn(SceneObject* o) {
+    Sprite* s = o ? o->get<Sprite>() : nullptr;
+    return s && s->drawn();
+}
+}  // namespace
+
+void Level011Listener::show(SceneObject* part) {
+    if (part)
+        if (auto* s = part->get<Sprite>()) s->setDrawn(true);
+    if (auto* a = object()->get<AudioSource>()) a->play();
+    if (!complete()) return;
+    if (man)
+        if (auto* anim = man->get<Animator>()) anim->setTrigger("man_go");
+    if (SceneObject* exit = engine().find("Exit"))
+        if (auto* e = exit->get<Exit>()) e->openDelayed_2();
+}
+
+bool Level011Listener::complete() const {
+    return drawn(leg_right) && drawn(leg_left) && drawn(jaket) && drawn(pen);
+}
+
+void HelpLevel011::showHelp(int step) {
+    // A step past the list (or before it) shows nothing and keeps what is shown.
+    if (step < 0 || step >= (int)arrHelp.size()) return;
+    currentStep = step;
+    for (int i = 0; i < (int)arrHelp.size(); ++i)
+        if (arrHelp[i]) arrHelp[i]->setActive(i == step);
+}
+
+void HelpLevel011::hideButtonHelp() {
+    showHelp(currentStep);
+    if (helpButton) helpButton->setActive(false);
+}
+
+void HelpLevel011::nextHelp() {
+    // The last step stays the one shown: asking again repeats it.
+    if (currentStep + 1 < (int)arrHelp.size()) ++currentStep;
+    if (helpButton && !helpButton->activeSelf()) showHelp(currentStep);
+}
+
+void HelpLevel011::hideAllHelp() {
+    if (helpButton) helpButton->setActive(true);
+    for (SceneObject* o : arrHelp)
+        if (o) o->setActive(false);
+}
+
+void HelpLevel011::hideAllHelpDelayd_3() {
+    invokeLater("hideAllHelp", 3.0f);
+    invokeLater("nextHelp", 3.1f);
+}
+
+}  // namespace lk
+
+using lk::HelpLevel011;
+using lk::Level011Listener;
+LK_COMPONENT(Level011Listener, lk::Component) {
+    c.field("leg_right", &Level011Listener::leg_right)
+        .field("leg_left", &Level011Listener::leg_left)
+        .field("jaket", &Level011Listener::jaket)
+        .field("pen", &Level011Listener::pen)
+        .field("man", &Level011Listener::man)
+        .op("showLegRight", &Level011Listener::showLegRight)
+        .op("showLegLeft", &Level011Listener::showLegLeft)
+        .op("showJaket", &Level011Listener::showJaket)
+        .op("showPen", &Level011Listener::showPen);
+}
+LK_COMPONENT(HelpLevel011, lk::Component) {
+    c.field("arrHelp", &HelpLevel011::arrHelp)
+        .field("helpButton", &HelpLevel011::helpButton)
+        .field("currentStep", &HelpLevel011::currentStep)
+        .op("showHelp", &HelpLevel011::showHelp)
+        .op("hideButtonHelp", &HelpLevel011::hideButtonHelp)
+        .op("nextHelp", &HelpLevel011::nextHelp)
+        .op("hideAllHelp", &HelpLevel011::hideAllHelp)
+        .op("hideAllHelpDelayd_3", &HelpLevel011::hideAllHelpDelayd_3);
+}

@@ -1,0 +1,95 @@
+#include "scenes/012/Level012.h"
+#include "engine/anim/Animator.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Registry.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/render/Sprite.h"
+#include "scripts/levels/main/Exit.h"
+
+namespace lk {
+
+namespace {
+void trigger(SceneObject* o, const char* name) {
+    if (o)
+        if (auto* a = o->get<Animator>()) a->setTrigger(name);
+}
+void play(SceneObject* o) {
+    if (o)
+        if (auto* a = o->get<AudioSource>()) a->play();
+}
+void setCollider(SceneObject* o, bool on) {
+    if (o)
+        if (auto* c = o->get<Collider2D>()) c->setEnabled(on);
+}
+void openExit05() {
+    if (SceneObject* exit = engine().find("Exit"))
+        if (auto* e = exit->get<Exit>()) e->openDelayed_05();
+}
+}  // namespace
+
+void Level012Listener::attack(SceneObject* soldier, const char* killOp) {
+    play(knife);
+    trigger(soldier, attak % 2 != 0 ? "knife2" : "knife");
+    if (attak == 1) {
+        setCollider(soldier, false);
+        invokeLater(killOp, 0.4f);
+    }
+    ++attak;
+}
+
+void Level012Listener::attakSoldier1() { attack(soldier1, "kill1"); }
+void Level012Listener::attakSoldier2() { attack(soldier2, "kill2"); }
+
+// Both deaths use the first guard's cry.
+void Level012Listener::kill1() {
+    trigger(soldier1, "kill");
+    play(soldier1);
+    openExit05();
+}
+
+void Level012Listener::kill2() {
+    trigger(soldier2, "kill");
+    play(soldier1);
+    openExit05();
+}
+
+void Level012Listener::killAndDropKnife(SceneObject* soldier, SceneObject* other, float knifeX) {
+    trigger(soldier, "kill");
+    setCollider(soldier, false);
+    play(soldier1);
+    if (knife) {
+        knife->setPosition(Vec3(knifeX, -1.0f, knife->position().z));
+        setCollider(knife, true);
+    }
+    if (other)
+        if (auto* box = other->get<BoxCollider2D>()) {
+            box->size = Vec2(1.52f, 3.23f);
+            box->offset = Vec2(0, 0);
+        }
+}
+
+void Level012Listener::killSoldier1() { killAndDropKnife(soldier1, soldier2, -1.65f); }
+void Level012Listener::killSoldier2() { killAndDropKnife(soldier2, soldier1, 1.38f); }
+
+void Knife012::OnTouchDown() {
+    if (auto* s = object()->get<Sprite>()) s->setDrawn(true);
+}
+
+}  // namespace lk
+
+using lk::Knife012;
+using lk::Level012Listener;
+LK_COMPONENT(Level012Listener, lk::Component) {
+    c.field("soldier1", &Level012Listener::soldier1)
+        .field("soldier2", &Level012Listener::soldier2)
+        .field("knife", &Level012Listener::knife)
+        .field("attak", &Level012Listener::attak)
+        .op("attakSoldier1", &Level012Listener::attakSoldier1)
+        .op("attakSoldier2", &Level012Listener::attakSoldier2)
+        .op("kill1", &Level012Listener::kill1)
+        .op("kill2", &Level012Listener::kill2)
+        .op("killSoldier1", &Level012Listener::killSoldier1)
+        .op("killSoldier2", &Level012Listener::killSoldier2);
+}
+LK_COMPONENT(Knife012, lk::Component) { c.op("OnTouchDown", &Knife012::OnTouchDown); }
