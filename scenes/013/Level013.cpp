@@ -1,0 +1,101 @@
+#include "scenes/013/Level013.h"
+#include <cmath>
+#include "engine/anim/Animator.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Registry.h"
+#include "engine/physics/Physics2D.h"
+#include "scripts/levels/main/Exit.h"
+
+namespace lk {
+
+namespace {
+void trigger(SceneObject* o, const char* name) {
+    if (o)
+        if (auto* a = o->get<Animator>()) a->setTrigger(name);
+}
+AudioSource* audioOf(SceneObject* o) { return o ? o->get<AudioSource>() : nullptr; }
+void play(SceneObject* o) {
+    if (auto* a = audioOf(o)) a->play();
+}
+Collider2D* colliderOf(SceneObject* o) { return o ? o->get<Collider2D>() : nullptr; }
+void setCollider(SceneObject* o, bool on) {
+    if (auto* c = colliderOf(o)) c->setEnabled(on);
+}
+}  // namespace
+
+void Level013Listener::sword_attac() {
+    play(sword);
+    trigger(sword, "anim2");
+    setCollider(sword, true);
+    setCollider(man, false);
+    invokeLater("animatorSwordDisabl", 0.2f);
+    ++swordTapCount;
+}
+
+// Freezes the sword where it fell, so that dragging it is not undone by its animation.
+void Level013Listener::animatorSwordDisabl() {
+    if (sword)
+        if (auto* a = sword->get<Animator>()) a->setEnabled(false);
+}
+
+void Level013Listener::desk_attac() {
+    play(sword);
+    if (SceneObject* exit = engine().find("Exit"))
+        if (auto* e = exit->get<Exit>()) e->openDelayed_05();
+    setCollider(desk, false);
+    trigger(desk, "anim2");
+}
+
+void desk013::setAnim1() {
+    trigger(object(), "anim1");
+    play(object());
+}
+
+void RoundDrag013::OnTouchDrag(Vec2 point) {
+    Collider2D* own = colliderOf(object());
+    AudioSource* sound = audioOf(object());
+    if (state < maxState) {
+        Vec3 e = object()->localEuler();
+        object()->setLocalEuler(Vec3(e.x, e.y, e.z + (oldVector.x - point.x)));
+    } else {
+        if (auto* a = object()->get<Animator>()) {
+            a->setEnabled(true);
+            a->setTrigger("round_go");
+        }
+        setCollider(bat, true);
+        if (own && own->enabled()) {
+            play(bat);
+            if (sound) sound->stop();
+        }
+        if (own) own->setEnabled(false);
+    }
+    if (oldVector != Vec2(0, 0)) {
+        if (sound && !sound->isPlaying() && own && own->enabled()) sound->play();
+        state += std::fabs(oldVector.x - point.x);
+    }
+    oldVector = point;
+}
+
+}  // namespace lk
+
+using lk::desk013;
+using lk::Level013Listener;
+using lk::RoundDrag013;
+LK_COMPONENT(Level013Listener, lk::Component) {
+    c.field("sword", &Level013Listener::sword)
+        .field("man", &Level013Listener::man)
+        .field("desk", &Level013Listener::desk)
+        .field("swordTapCount", &Level013Listener::swordTapCount)
+        .op("sword_attac", &Level013Listener::sword_attac)
+        .op("desk_attac", &Level013Listener::desk_attac)
+        .op("animatorSwordDisabl", &Level013Listener::animatorSwordDisabl);
+}
+LK_COMPONENT(desk013, lk::Component) { c.op("setAnim1", &desk013::setAnim1); }
+LK_COMPONENT(RoundDrag013, lk::Component) {
+    c.field("state", &RoundDrag013::state)
+        .field("maxState", &RoundDrag013::maxState)
+        .field("oldVector", &RoundDrag013::oldVector)
+        .field("bat", &RoundDrag013::bat)
+        .op("OnTouchDrag", &RoundDrag013::OnTouchDrag);
+}
