@@ -1,0 +1,100 @@
+#include "scenes/015/Level015.h"
+#include "engine/anim/Animator.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Registry.h"
+#include "engine/tween/Tweener.h"
+#include "scripts/levels/inventory/Inventory.h"
+#include "scripts/levels/main/Exit.h"
+
+namespace lk {
+
+namespace {
+void play(SceneObject* o) {
+    if (o)
+        if (auto* a = o->get<AudioSource>()) a->play();
+}
+void startColorTween(SceneObject* o) {
+    if (o)
+        if (auto* t = o->get<TweenColor>()) t->setEnabled(true);
+}
+}  // namespace
+
+void Bear_level015::BearRoar() {
+    if (auto* a = object()->get<Animator>()) a->setTrigger("bear_roar");
+    play(object());
+    invokeLater("PlayAudio", 2.5f);
+}
+
+void Bear_level015::PlayAudio() { play(object()); }
+
+void Bear_level015::showBear2() {
+    if (bear2) bear2->setActive(true);
+    object()->setActive(false);
+    if (bear2) TweenPosition::begin(bear2, 1.0f, Vec3(-1.5f, -1.0f, -1.0f));
+    if (SceneObject* exit = engine().find("Exit"))
+        if (auto* e = exit->get<Exit>()) e->openDelayed_05();
+    play(bear2);
+}
+
+void MuskaLevel015::start() { PlayAudio(); }
+
+void MuskaLevel015::PlayAudio() {
+    play(object());
+    invokeLater("PlayAudio", 2.0f);
+}
+
+void MuskaLevel015::HideBeaz() {
+    if (fire) fire->setActive(true);
+    play(fire);
+    startColorTween(object());
+    startColorTween(fire);
+    if (auto* a = object()->get<AudioSource>()) a->volume = 1;
+    invokeLater("disableBeaz", 2.0f);
+}
+
+void MuskaLevel015::disableBeaz() {
+    if (auto* a = object()->getInParent<Animator>()) a->setEnabled(false);
+    object()->setActive(false);
+}
+
+void Pot3_level015::ShowPot3() {
+    if (muska && muska->activeSelf()) return;
+    object()->setActive(true);
+    if (auto* a = object()->get<Animator>()) a->setTrigger("go");
+    if (SceneObject* bar = engine().find("Inventory"))
+        if (auto* inv = bar->get<Inventory>()) inv->removeActiveEntity();
+    invokeLater("PlayAudio", 0.5f);
+    if (honey) honey->setActive(false);
+}
+
+// The pot has landed: its animation lets go so the pot can be carried.
+void Pot3_level015::PlayAudio() {
+    play(object());
+    if (auto* a = object()->get<Animator>()) a->setEnabled(false);
+}
+
+}  // namespace lk
+
+using lk::Bear_level015;
+using lk::MuskaLevel015;
+using lk::Pot3_level015;
+LK_COMPONENT(Bear_level015, lk::Component) {
+    c.field("bear2", &Bear_level015::bear2)
+        .op("OnTouchDown", &Bear_level015::OnTouchDown)
+        .op("BearRoar", &Bear_level015::BearRoar)
+        .op("PlayAudio", &Bear_level015::PlayAudio)
+        .op("showBear2", &Bear_level015::showBear2);
+}
+LK_COMPONENT(MuskaLevel015, lk::Component) {
+    c.field("fire", &MuskaLevel015::fire)
+        .op("PlayAudio", &MuskaLevel015::PlayAudio)
+        .op("HideBeaz", &MuskaLevel015::HideBeaz)
+        .op("disableBeaz", &MuskaLevel015::disableBeaz);
+}
+LK_COMPONENT(Pot3_level015, lk::Component) {
+    c.field("muska", &Pot3_level015::muska)
+        .field("honey", &Pot3_level015::honey)
+        .op("ShowPot3", &Pot3_level015::ShowPot3)
+        .op("PlayAudio", &Pot3_level015::PlayAudio);
+}
