@@ -1,7 +1,9 @@
 // The inventory bar of the level prefab, played through injected mouse and finger input:
 // pick-up into slots, dragging out and dropping, refusal, removal and the listeners.
 #include <gtest/gtest.h>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 #include "app/ScriptRunner.h"
@@ -442,6 +444,57 @@ TEST_F(Inv, ScriptHookFindsTheSlotOfAnItem) {
     pick("spoon");
     pick("key");
     EXPECT_EQ(scriptHooks().inventorySlotOf("key"), slot(1)->object());
+}
+
+// The framework's key-and-door scene played by its input script, as level 1 of a build whose
+// level 2 is a stand-in scene.
+class KeyDoor : public Inv {
+protected:
+    script::RunResult play(const std::string& text, bool device) {
+        engine().devicePath = device;  // the touch engine picks its input path when it starts
+        engine().loadSceneFile(root_ + "/tests/scenes/framework/key_door.json", "Level005");
+        engine().setRoot(root_ + "/tests/scenes/framework/root");
+        auto parsed = script::parseScript(text, "key_door.txt");
+        EXPECT_TRUE(parsed.ok());
+        auto r = script::runScript(parsed.commands, "key_door.txt", device);
+        engine().setRoot(root_);
+        return r;
+    }
+    static std::string file(const std::string& path) {
+        std::ifstream in(path);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+};
+
+TEST_F(KeyDoor, WalkthroughOpensTheDoorWithTheKeyAndGoesOn) {
+    const std::string text = file(root_ + "/tests/scenes/framework/key_door.txt");
+    ASSERT_FALSE(text.empty());
+    for (bool device : {false, true}) {
+        SCOPED_TRACE(device ? "device" : "desktop");
+        SetUp();
+        auto r = play(text, device);
+        EXPECT_EQ(r.code, 0) << r.message;
+        EXPECT_EQ(engine().activeSceneName(), "Level020");
+        EXPECT_EQ(engine().prefs().getInt("LastLevel", -1), 2);
+    }
+}
+
+TEST_F(KeyDoor, WrongScriptsFailOnTheirLine) {
+    struct Case { const char* text; const char* message; } cases[] = {
+        {"tap key\nwait 1\nuse spoon on Exit\n", "key_door.txt:3: item 'spoon' is not in the inventory"},
+        {"use key on Exit\n", "key_door.txt:1: item 'key' is not in the inventory"},
+        {"tap key\nwait 1\nuse key on floor\nexpect open\n",
+         "key_door.txt:4: the exit door is not open (expected open, found closed)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        SetUp();
+        auto r = play(c.text, false);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.message, c.message);
+    }
 }
 
 }  // namespace
