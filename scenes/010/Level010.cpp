@@ -1,0 +1,130 @@
+#include "scenes/010/Level010.h"
+#include "engine/anim/Animator.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Registry.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/render/Sprite.h"
+#include "scripts/levels/inventory/Entity.h"
+#include "scripts/levels/main/Exit.h"
+
+namespace lk {
+
+namespace {
+void fire(SceneObject* o, const char* trigger) {
+    if (o)
+        if (auto* a = o->get<Animator>()) a->setTrigger(trigger);
+}
+void sound(SceneObject* o) {
+    if (o)
+        if (auto* a = o->get<AudioSource>()) a->play();
+}
+void showSprite(SceneObject* o) {
+    if (o)
+        if (auto* s = o->get<Sprite>()) s->setDrawn(true);
+}
+void boxEnabled(SceneObject* o, bool on) {
+    if (o)
+        if (auto* b = o->get<BoxCollider2D>()) b->setEnabled(on);
+}
+}  // namespace
+
+// --- Level010Listener ---
+
+void Level010Listener::start() {
+    mouseEntity = mouse ? mouse->get<Entity>() : nullptr;
+    state = 0;
+}
+
+void Level010Listener::update() {
+    if (!mouseEntity || mouseEntity->IsInInventory()) return;
+    if (timer >= maxTime) {
+        sound(mouse);
+        Vec3 p = mouse->localPosition();
+        Vec3 s = mouse->localScale();
+        mouse->setLocalPosition(Vec3(-p.x, p.y, p.z));
+        mouse->setLocalScale(Vec3(-s.x, s.y, s.z));
+        timer = 0;
+    }
+    timer += 1;
+}
+
+void Level010Listener::haveMouse() {
+    fire(cat1, "have_mouse");
+    sound(cat1);
+    state = 1;
+}
+
+void Level010Listener::is_bell() {
+    if (state != 1) return;
+    fire(bell, "bell");
+    sound(bell);
+}
+
+void Level010Listener::showMilk2() {
+    showSprite(milk2);
+    invokeLater("showCat2", 1.0f);
+}
+
+void Level010Listener::showCat2() {
+    boxEnabled(milk2, false);
+    showSprite(cat2);
+    fire(cat2, "go_cat");
+    sound(cat2);
+    if (cat1) cat1->setActive(false);
+    invokeLater("removePlac", 1.0f);
+    if (SceneObject* e = engine().find("Exit"))
+        if (auto* exit = e->get<Exit>()) exit->openDelayed_2();
+}
+
+void Level010Listener::removePlac() { fire(plac, "go_plac"); }
+
+// --- BellLevel010 ---
+
+void BellLevel010::start() {
+    if (SceneObject* items = engine().find("Items")) levelListener = items->get<Level010Listener>();
+}
+
+void BellLevel010::OnTouchDown() {
+    if (!levelListener || levelListener->state <= 0) {
+        invokeLater("imScared", 1.0f);
+    } else {
+        fire(girl, "go_girl");
+        colliderMilk2Enable();
+    }
+    fire(object(), "bell");
+    sound(object());
+}
+
+void BellLevel010::imScared() { sound(girl); }
+
+void BellLevel010::colliderMilk2Enable() {
+    if (levelListener) boxEnabled(levelListener->milk2, true);
+}
+
+}  // namespace lk
+
+using lk::BellLevel010;
+using lk::Level010Listener;
+LK_COMPONENT(Level010Listener, lk::Component) {
+    c.field("mouse", &Level010Listener::mouse)
+        .field("cat1", &Level010Listener::cat1)
+        .field("bell", &Level010Listener::bell)
+        .field("girl", &Level010Listener::girl)
+        .field("milk2", &Level010Listener::milk2)
+        .field("cat2", &Level010Listener::cat2)
+        .field("plac", &Level010Listener::plac)
+        .field("timer", &Level010Listener::timer)
+        .field("maxTime", &Level010Listener::maxTime)
+        .op("haveMouse", &Level010Listener::haveMouse)
+        .op("is_bell", &Level010Listener::is_bell)
+        .op("showMilk2", &Level010Listener::showMilk2)
+        .op("showCat2", &Level010Listener::showCat2)
+        .op("removePlac", &Level010Listener::removePlac);
+}
+LK_COMPONENT(BellLevel010, lk::Component) {
+    c.field("girl", &BellLevel010::girl)
+        .op("OnTouchDown", &BellLevel010::OnTouchDown)
+        .op("imScared", &BellLevel010::imScared)
+        .op("colliderMilk2Enable", &BellLevel010::colliderMilk2Enable);
+}
