@@ -1,0 +1,175 @@
+#include "scenes/014/Level014.h"
+#include <cmath>
+#include "engine/anim/Animator.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Registry.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/render/Sprite.h"
+#include "engine/tween/Tweener.h"
+#include "scripts/levels/ShakeListener.h"
+#include "scripts/levels/inventory/Entity.h"
+#include "scripts/levels/inventory/Inventory.h"
+#include "scripts/levels/main/Exit.h"
+
+namespace lk {
+
+namespace {
+void play(SceneObject* o) {
+    if (o)
+        if (auto* a = o->get<AudioSource>()) a->play();
+}
+bool active(SceneObject* o) { return o && o->activeSelf(); }
+void activate(SceneObject* o) {
+    if (o) o->setActive(true);
+}
+}  // namespace
+
+void GrassLevel014::OnTouchDown(Vec2 point) {
+    if (alfaCanal <= 0) return;
+    if (sand) {
+        sand->setActive(true);
+        sand->setPosition(Vec3(0, 0, sand->position().z));
+    }
+    oldPos = point;
+    isActive = true;
+}
+
+void GrassLevel014::OnTouchDrag(Vec2 point) {
+    if (active(sand)) {
+        float dx = point.x - oldPos.x;
+        Vec3 p = sand->position();
+        sand->setPosition(Vec3(p.x + dx / 10, p.y + std::fabs(dx) / 10, p.z));
+    }
+    oldPos = point;
+    if (alfaCanal != 0 && isActive) {
+        // One stroke counts once, however long it is.
+        isActive = false;
+        alfaCanal -= 0.5f;
+        if (alfaCanal < 0) alfaCanal = 0;
+        play(object());
+        TweenColor::begin(object(), 1.0f, Color{1, 1, 1, alfaCanal});
+    }
+}
+
+void GrassLevel014::OnTouchUp() {
+    if (sand) sand->setActive(false);
+}
+
+void GrassLevel014::useUpItem() {
+    if (SceneObject* bar = engine().find("Inventory"))
+        if (auto* inv = bar->get<Inventory>()) inv->removeActiveEntity();
+}
+
+void GrassLevel014::showTree2() {
+    if (!grassGone()) return;
+    useUpItem();
+    activate(tree2);
+    PanLevel014* pan = panEnt ? panEnt->get<PanLevel014>() : nullptr;
+    if (pan && !pan->panInScene) {
+        activate(phone);
+        if (auto* shake = panEnt->get<ShakeListener>()) shake->setEnabled(true);
+    }
+}
+
+void GrassLevel014::showStoun2() {
+    if (!grassGone()) return;
+    useUpItem();
+    activate(stoun2);
+}
+
+void GrassLevel014::showPan2() {
+    if (!grassGone() || !active(tree2)) return;
+    useUpItem();
+    activate(pan2);
+}
+
+// Fire under the pan and the ears in it: the porridge steams, the pan can be taken and the man
+// is ready to eat.
+void GrassLevel014::startCooking(bool playSteam) {
+    activate(par);
+    if (playSteam) play(par);
+    if (par)
+        if (auto* t = par->get<TweenColor>()) t->setEnabled(true);
+    if (pan2)
+        if (auto* e = pan2->get<Entity>()) e->clickToPickUp = true;
+    if (man)
+        if (auto* c = man->get<Collider2D>()) c->setEnabled(true);
+}
+
+void GrassLevel014::showFire() {
+    if (!active(stoun2)) return;
+    activate(fire);
+    play(fire);
+    useUpItem();
+    if (active(ears)) startCooking(true);
+}
+
+void GrassLevel014::showEars() {
+    activate(ears);
+    useUpItem();
+    if (active(fire)) startCooking(true);
+}
+
+void GrassLevel014::showPan3() {
+    activate(pan3);
+    useUpItem();
+    if (SceneObject* exit = engine().find("Exit"))
+        if (auto* e = exit->get<Exit>()) e->openDelayed_05();
+    if (man)
+        if (auto* a = man->get<Animator>()) a->setTrigger("man_go");
+    if (auto* c = object()->get<Collider2D>()) c->setEnabled(false);
+    if (tree2) {
+        Vec3 g = object()->position();
+        TweenPosition::begin(tree2, 0.5f, Vec3(g.x, g.y - 1, g.z));
+    }
+}
+
+void hare_level014::OnTouchDown() {
+    if (auto* a = object()->get<Animator>()) a->setEnabled(false);
+}
+
+void PanLevel014::showPan() {
+    TweenPosition::begin(object(), 0.5f, Vec3(2.2f, -0.45f, -1.0f));
+    invokeLater("PlayMusic", 0.45f);
+    panInScene = true;
+}
+
+void PanLevel014::PlayMusic() { play(object()); }
+
+}  // namespace lk
+
+using lk::GrassLevel014;
+using lk::hare_level014;
+using lk::PanLevel014;
+LK_COMPONENT(GrassLevel014, lk::Component) {
+    c.field("alfaCanal", &GrassLevel014::alfaCanal)
+        .field("sand", &GrassLevel014::sand)
+        .field("tree2", &GrassLevel014::tree2)
+        .field("stoun2", &GrassLevel014::stoun2)
+        .field("pan2", &GrassLevel014::pan2)
+        .field("fire", &GrassLevel014::fire)
+        .field("par", &GrassLevel014::par)
+        .field("ears", &GrassLevel014::ears)
+        .field("pan3", &GrassLevel014::pan3)
+        .field("man", &GrassLevel014::man)
+        .field("phone", &GrassLevel014::phone)
+        .field("panEnt", &GrassLevel014::panEnt)
+        .field("oldPos", &GrassLevel014::oldPos)
+        .field("isActive", &GrassLevel014::isActive)
+        .op("OnTouchDown", &GrassLevel014::OnTouchDown)
+        .op("OnTouchDrag", &GrassLevel014::OnTouchDrag)
+        .op("OnTouchUp", &GrassLevel014::OnTouchUp)
+        .op("showTree2", &GrassLevel014::showTree2)
+        .op("showStoun2", &GrassLevel014::showStoun2)
+        .op("showPan2", &GrassLevel014::showPan2)
+        .op("showFire", &GrassLevel014::showFire)
+        .op("showEars", &GrassLevel014::showEars)
+        .op("showPan3", &GrassLevel014::showPan3);
+}
+LK_COMPONENT(hare_level014, lk::Component) { c.op("OnTouchDown", &hare_level014::OnTouchDown); }
+LK_COMPONENT(PanLevel014, lk::Component) {
+    c.field("panInScene", &PanLevel014::panInScene)
+        .op("showPan", &PanLevel014::showPan)
+        .op("PlayMusic", &PanLevel014::PlayMusic);
+}
