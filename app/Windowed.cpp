@@ -2,6 +2,7 @@
 #ifdef LK_HAVE_PLATFORM
 #include <iostream>
 #include "app/App.h"
+#include "app/Recorder.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/System.h"
@@ -9,11 +10,18 @@
 namespace {
 
 int windowed(const lk::Options& o) {
-    if (!o.record.empty()) {
-        std::cerr << "latchkey: --record is not available in this build yet\n";
-        return 2;
-    }
     lk::platform::WindowOptions w;
+    lk::InputRecorder rec;
+    if (!o.record.empty()) {
+        std::string err;
+        if (!rec.open(o.record, o.device, err)) {
+            std::cerr << "latchkey: " << err << "\n";
+            return 2;
+        }
+        rec.scene(o.scene.empty() ? "MainMenu" : o.scene);
+        w.onInput = [&rec](const lk::RawInput& raw) { rec.frame(raw); };
+        w.onSceneReload = [&rec](const std::string& name) { rec.scene(name); };
+    }
     if (!o.scene.empty()) w.scene = o.scene;
     w.device = o.device;
     w.screenshot = o.screenshot;

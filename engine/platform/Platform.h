@@ -1,8 +1,10 @@
 #pragma once
+#include <functional>
 // The desktop game: one window, its frame loop, sound and input. Only engine/platform includes SDL.
 #include <memory>
 #include <string>
 #include "engine/audio/Audio.h"
+#include "engine/core/Input.h"
 
 namespace lk::platform {
 
@@ -11,6 +13,10 @@ struct WindowOptions {
     long frames = -1;                // stop after this many frames (-1: run until closed)
     std::string screenshot;          // write the last frame here as a PNG, then stop
     bool device = false;             // the phone input path: the mouse is a finger, keys tilt
+    // Called with each frame's raw input before the frame runs (a recorder); frames then run at
+    // a fixed 1/60 s so that the session replays frame for frame.
+    std::function<void(const RawInput&)> onInput;
+    std::function<void(const std::string&)> onSceneReload;  // F5
 };
 
 // Runs the windowed game; returns the process exit code.

@@ -319,7 +319,7 @@ int runWindowed(const WindowOptions& o) {
     using clock = std::chrono::steady_clock;
     auto last = clock::now(), fpsStart = last;
     int fpsFrames = 0;
-    const bool fixedStep = !o.screenshot.empty();  // screenshots are repeatable
+    const bool fixedStep = !o.screenshot.empty() || bool(o.onInput);  // screenshots and recordings are repeatable
     int rc = 0;
 
     while (!e.quitRequested) {
@@ -368,6 +368,7 @@ int runWindowed(const WindowOptions& o) {
                             catch (const std::exception& ex) { log::error(ex.what()); }
                         }
                         log::info("reloading " + e.activeSceneName());
+                        if (o.onSceneReload) o.onSceneReload(e.activeSceneName());
                         break;
                     }
                     if (k == SDLK_t && (ev.key.keysym.mod & KMOD_CTRL)) in.shake();
@@ -387,6 +388,7 @@ int runWindowed(const WindowOptions& o) {
         if (fixedStep) dt = 1.0f / 60;
         dt = std::clamp(dt, 0.0f, kMaxFrame);
         in.fill(e.raw, dt);
+        if (o.onInput) o.onInput(e.raw);
         if (audio) audio->master(e.masterVolume);
         e.frame(dt);
         in.endFrame();
