@@ -1,0 +1,128 @@
+#include "scenes/016/Level016.h"
+#include "engine/anim/Animator.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Registry.h"
+#include "engine/core/SceneObject.h"
+#include "engine/text/Text.h"
+#include "engine/tween/Tween.h"
+#include "scripts/levels/main/Exit.h"
+#include "scripts/managers/ExtraManager.h"
+
+namespace lk {
+
+float tiltX016() {
+    const Input& in = engine().input();
+    if (ExtraManager::isDesktop()) return (in.key("right") ? 1.0f : 0.0f) - (in.key("left") ? 1.0f : 0.0f);
+    return in.acceleration().x;
+}
+
+// --- EggLevel016 ---
+
+void EggLevel016::start() {
+    Engine& e = engine();
+    pail = e.find("pail");
+    chicken_L = e.find("chicken_L");
+    chicken_R = e.find("chicken_R");
+    chicken_C = e.find("chicken_C");
+    StartEgg();
+}
+
+void EggLevel016::StartEgg() {
+    const int r = engine().random().range(1, 4);
+    float x = 0;
+    if (r == 3) {
+        Tween::scaleLocal(chicken_R, Vec3(1.1f, 1.1f, 1), 0.1f);
+        x = 1.9f;
+    } else if (r == 2) {
+        Tween::scaleLocal(chicken_C, Vec3(1.1f, 1.1f, 1), 0.1f);
+        x = 0;
+    } else {
+        Tween::scaleLocal(chicken_L, Vec3(-1.1f, 1.1f, 1), 0.1f);
+        x = -1.9f;
+    }
+    if (auto* a = chicken_L->get<AudioSource>()) a->play();
+    invokeLater("ChickenScale", 0.1f);
+    object()->setPosition(Vec3(x, 3.3f, object()->position().z));
+}
+
+void EggLevel016::ChickenScale() {
+    Tween::scaleLocal(chicken_L, Vec3(-1, 1, 1), 0.1f);
+    Tween::scaleLocal(chicken_R, Vec3(1, 1, 1), 0.1f);
+    Tween::scaleLocal(chicken_C, Vec3(1, 1, 1), 0.1f);
+}
+
+void EggLevel016::update() {
+    Vec3 p = object()->position();
+    p.y -= engine().deltaTime() * speed;
+    object()->setPosition(p);
+    const float px = pail->position().x;
+    if (p.x > px - pailWith && p.x < px + pailWith && p.y > -1 && p.y < -0.75f) {
+        StartEgg();
+        if (auto* a = pail->get<AudioSource>()) a->play();
+        if (auto* an = pail->get<Animator>()) an->setTrigger("anim1");
+        if (auto* pl = pail->get<PailLevel016>()) pl->eggAdd();
+        if (speed < 4) speed += 0.5f;
+    } else if (p.y < -2.2f) {
+        if (auto* pl = pail->get<PailLevel016>()) pl->eggRemove();
+        StartEgg();
+        if (auto* a = object()->get<AudioSource>()) a->play();
+    }
+}
+
+// --- PailLevel016 ---
+
+void PailLevel016::OnTouchDown() { isTouch = true; }
+void PailLevel016::OnTouchUp() { isTouch = false; }
+
+void PailLevel016::fixedUpdate() {
+    if (isTouch) return;
+    const float ax = tiltX016();
+    Vec3 p = object()->localPosition();
+    if (ax > 0.2f && p.x < 2) {
+        p.x += speed;
+        object()->setLocalPosition(p);
+    } else if (ax < -0.2f && p.x > -2) {
+        p.x -= speed;
+        object()->setLocalPosition(p);
+    }
+}
+
+void PailLevel016::showCount() {
+    if (!label) return;
+    auto* t = label->get<Text>();
+    if (!t) return;
+    t->setText((eggCount >= 10 ? "30/" : "30/0") + std::to_string(eggCount));
+}
+
+void PailLevel016::eggAdd() {
+    if (eggCount < 30) ++eggCount;
+    showCount();
+    if (eggCount == 30) {
+        engine().find("Exit")->get<Exit>()->openDelayed_05();
+        if (SceneObject* egg = engine().find("egg")) egg->setActive(false);
+    }
+}
+
+void PailLevel016::eggRemove() {
+    if (eggCount > 0) --eggCount;
+    showCount();
+}
+
+}  // namespace lk
+
+using lk::EggLevel016;
+using lk::PailLevel016;
+LK_COMPONENT(EggLevel016, lk::Component) {
+    c.field("pailWith", &EggLevel016::pailWith).field("speed", &EggLevel016::speed)
+        .op("StartEgg", &EggLevel016::StartEgg)
+        .op("ChickenScale", &EggLevel016::ChickenScale);
+}
+LK_COMPONENT(PailLevel016, lk::Component) {
+    c.field("speed", &PailLevel016::speed).field("label", &PailLevel016::label)
+        .field("eggCount", &PailLevel016::eggCount)
+        .op("OnTouchDown", &PailLevel016::OnTouchDown)
+        .op("OnTouchUp", &PailLevel016::OnTouchUp)
+        .op("eggAdd", &PailLevel016::eggAdd)
+        .op("eggRemove", &PailLevel016::eggRemove);
+}
