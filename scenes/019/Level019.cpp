@@ -1,0 +1,115 @@
+#include "scenes/019/Level019.h"
+#include <algorithm>
+#include "engine/anim/Animator.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Registry.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/render/Sprite.h"
+#include "engine/tween/Tween.h"
+#include "scripts/levels/main/Exit.h"
+
+namespace lk {
+
+// --- Level019Controller ---
+
+void Level019Controller::start() {
+    arr1 = {s4, s3, s2, s1};
+    arr2.clear();
+    arr3.clear();
+}
+
+std::vector<SceneObject*>& Level019Controller::stack(int n) { return n == 1 ? arr1 : n == 2 ? arr2 : arr3; }
+SceneObject* Level019Controller::tree(int n) const { return n == 1 ? tree1 : n == 2 ? tree2 : tree3; }
+
+int Level019Controller::sizeOf(SceneObject* stone) {
+    auto* s = stone->get<StounLevel019>();
+    return s ? s->size : 0;
+}
+
+void Level019Controller::setTouchable(SceneObject* stone, bool on) {
+    if (auto* c = stone->get<Collider2D>()) c->setEnabled(on);
+}
+
+void Level019Controller::addGameObjInPosition(SceneObject* stone, int n) {
+    for (SceneObject* s : {s1, s2, s3, s4}) setTouchable(s, false);
+    if (auto* a = object()->get<AudioSource>()) a->play();
+    std::vector<SceneObject*>& target = stack(n);
+    // the stone's own stack counts too: dropping it back where it was is a refused move
+    if (!target.empty() && sizeOf(stone) >= sizeOf(target.back())) {
+        if (auto* st = stone->get<StounLevel019>()) Tween::moveLocal(stone, st->dragStartPos, stepTime);
+    } else {
+        for (int i = 1; i <= 3; ++i) {
+            auto& v = stack(i);
+            v.erase(std::remove(v.begin(), v.end(), stone), v.end());
+        }
+        target.push_back(stone);
+        const int height = (int)target.size();
+        Tween::moveLocal(stone, Vec3(tree(n)->position().x, arrPosition[std::clamp(height, 1, 4) - 1], stone->localPosition().z),
+                         stepTime);
+    }
+    invokeLater("ActivateAllFirstElement", stepTime);
+}
+
+void Level019Controller::ActivateAllFirstElement() {
+    for (int i = 1; i <= 3; ++i) {
+        auto& v = stack(i);
+        for (size_t k = 0; k < v.size(); ++k) setTouchable(v[k], k + 1 == v.size());
+    }
+    if (arr3.size() == 4) {
+        engine().find("Exit")->get<Exit>()->open();
+        for (SceneObject* s : {s1, s2, s3, s4}) setTouchable(s, false);
+        if (auto* an = object()->get<Animator>()) an->setTrigger("finish");
+    }
+}
+
+// --- StounLevel019 ---
+
+namespace {
+Vec3 worldOf(Vec2 screen) { return Camera::main()->screenToWorld(screen, 0); }
+}  // namespace
+
+void StounLevel019::start() {
+    if (SceneObject* items = engine().find("Items")) controller = items->get<Level019Controller>();
+}
+
+void StounLevel019::OnTouchDown(Vec2 point) {
+    if (!isTouch || !controller) return;
+    for (SceneObject* s : {controller->s1, controller->s2, controller->s3, controller->s4})
+        if (s != object())
+            if (auto* c = s->get<Collider2D>()) c->setEnabled(false);
+    dragStartPos = object()->position();
+    touchDragStartPos = dragStartPos - worldOf(point);
+}
+
+void StounLevel019::OnTouchDrag(Vec2 point) {
+    auto* c = object()->get<Collider2D>();
+    if (!isTouch || !c || !c->enabled()) return;
+    object()->setPosition(worldOf(point) + touchDragStartPos);
+}
+
+void StounLevel019::OnTouchUp() {
+    if (!controller) return;
+    const float x = object()->position().x;
+    controller->addGameObjInPosition(object(), x < -1 ? 1 : x < 0.7f ? 2 : 3);
+}
+
+}  // namespace lk
+
+using lk::Level019Controller;
+using lk::StounLevel019;
+LK_COMPONENT(Level019Controller, lk::Component) {
+    c.field("tree1", &Level019Controller::tree1).field("tree2", &Level019Controller::tree2)
+        .field("tree3", &Level019Controller::tree3)
+        .field("s1", &Level019Controller::s1).field("s2", &Level019Controller::s2)
+        .field("s3", &Level019Controller::s3).field("s4", &Level019Controller::s4)
+        .field("stepTime", &Level019Controller::stepTime)
+        .op("ActivateAllFirstElement", &Level019Controller::ActivateAllFirstElement);
+}
+LK_COMPONENT(StounLevel019, lk::Component) {
+    c.field("isTouch", &StounLevel019::isTouch).field("size", &StounLevel019::size)
+        .op("OnTouchDown", &StounLevel019::OnTouchDown)
+        .op("OnTouchDrag", &StounLevel019::OnTouchDrag)
+        .op("OnTouchUp", &StounLevel019::OnTouchUp);
+}
