@@ -1,0 +1,74 @@
+#!/usr/bin/env python3
+"""Builds resources/HelpEn.json and resources/HelpRu.json from every level's scenes/NNN/hint.json
+({"en": "...", "ru": "..."}), keyed by level number (the scene's place in the level table).
+
+    tools/collect_hints.py          write the two files
+    tools/collect_hints.py --check  exit 1 when they are not what the hint files say
+"""
+import json
+import os
+import re
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+
+def level_table():
+    src = open(os.path.join(ROOT, "scripts/managers/ScenesManager.cpp"), encoding="utf-8").read()
+    body = src[src.index("levelAssociation = {"):]
+    body = body[: body.index("};")]
+    return re.findall(r'"(Level\d+)"', body)
+
+
+def build():
+    table = level_table()
+    en, ru, problems = [], [], []
+    for folder in sorted(os.listdir(os.path.join(ROOT, "scenes"))):
+        path = os.path.join(ROOT, "scenes", folder, "hint.json")
+        if not os.path.isfile(path):
+            continue
+        scene = "Level" + folder
+        if scene not in table:
+            continue  # a scene the table never reaches has no level number to key a hint by
+        try:
+            hint = json.load(open(path, encoding="utf-8"))
+        except ValueError as e:
+            problems.append(f"{path}: {e}")
+            continue
+        if not isinstance(hint, dict) or not isinstance(hint.get("en"), str) or not isinstance(hint.get("ru"), str) \
+                or not hint["en"].strip() or not hint["ru"].strip():
+            problems.append(f'{path}: needs "en" and "ru" texts')
+            continue
+        key = str(table.index(scene) + 1)
+        en.append((int(key), {"key": key, "value": hint["en"]}))
+        ru.append((int(key), {"key": key, "value": hint["ru"]}))
+    out = {}
+    for name, items in (("HelpEn", en), ("HelpRu", ru)):
+        items.sort(key=lambda t: t[0])
+        out[name] = json.dumps({"items": [i for _, i in items]}, ensure_ascii=False, indent=2) + "\n"
+    return out, problems
+
+
+def main():
+    out, problems = build()
+    for p in problems:
+        print(p, file=sys.stderr)
+    if problems:
+        return 1
+    check = "--check" in sys.argv[1:]
+    stale = []
+    for name, text in out.items():
+        path = os.path.join(ROOT, "resources", name + ".json")
+        have = open(path, encoding="utf-8").read() if os.path.exists(path) else ""
+        if have != text:
+            stale.append(path)
+            if not check:
+                open(path, "w", encoding="utf-8").write(text)
+    if check and stale:
+        print("out of date (run tools/collect_hints.py): " + ", ".join(stale), file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
