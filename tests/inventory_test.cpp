@@ -167,6 +167,8 @@ TEST_F(Inv, TapPicksUpIntoTheFirstFreeSlotWithThePopInAnimation) {
     EXPECT_TRUE(obj("spoon")->get<Rigidbody2D>()->isKinematic());
     // Tapping the slot of an item that is in the bar does not pick it up again.
     EXPECT_FALSE(item("key")->PickUp());
+    EXPECT_FALSE(bar()->push(item("key")));
+    EXPECT_TRUE(slot(2)->isEmpty());
     tap(slotPoint(0));
     EXPECT_EQ(obj("key")->parent(), slot(0)->object());
     EXPECT_EQ(plays("Inventory"), 2);

@@ -179,6 +179,9 @@ void Inventory::onCopied() { slots.clear(); }
 
 bool Inventory::push(Entity* entity) {
     if (!entity) return false;
+    // An item sits in one slot only; a second push would leave the first slot pointing at it.
+    for (InventorySlot* s : slots)
+        if (s->get() == entity) return false;
     for (InventorySlot* s : slots) {
         if (!s->isEmpty()) continue;
         s->push(entity);
