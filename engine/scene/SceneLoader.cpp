@@ -484,6 +484,13 @@ std::vector<SceneObject*> SceneLoader::build(const json& file, Scene& out) {
                         ctx.at(fields, f.key());
                         const FieldInfo* fi = ci->field(f.key());
                         guard([&] {
+                            // Any component may start switched off, unless its class reads "enabled" itself.
+                            if (!fi && f.key() == "enabled") {
+                                bool on = true;
+                                Codec<bool>::set(on, stripAnnotations(f.value()), ctx);
+                                c->setEnabled(on);
+                                return;
+                            }
                             if (!fi) {
                                 std::string known;
                                 for (auto& n : ci->fieldNames()) known += (known.empty() ? "" : ", ") + n;
