@@ -1,0 +1,135 @@
+#include "scenes/007/Level007.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Registry.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/render/Sprite.h"
+#include "engine/tween/Tween.h"
+#include "scripts/levels/ShakeListener.h"
+#include "scripts/levels/inventory/Inventory.h"
+#include "scripts/levels/main/Exit.h"
+
+namespace lk {
+
+namespace {
+void setActive(SceneObject* o, bool on) {
+    if (o) o->setActive(on);
+}
+bool spriteShown(SceneObject* o) {
+    if (!o) return false;
+    auto* s = o->get<Sprite>();
+    return s && s->drawn();
+}
+void ownBox(Component* c, bool on) {
+    if (auto* b = c->object()->get<BoxCollider2D>()) b->setEnabled(on);
+}
+}  // namespace
+
+// --- BarrelListener007 ---
+
+void BarrelListener007::showBarrel2() {
+    tapCount += 1;
+    if (audioSource) audioSource->play();
+    Tween::rotateLocal(object(), Vec3(0, 0, 10), 0.05f);
+    invokeLater("resetRotation", 0.05f);
+    if (SceneObject* bar = engine().find("Inventory"))
+        if (auto* inv = bar->get<Inventory>()) inv->removeActiveEntity();
+    setActive(barrel2, true);
+    setActive(inventory1, true);
+    setActive(inventory2, true);
+    object()->setActive(false);
+}
+
+void BarrelListener007::resetRotation() { Tween::rotateLocal(object(), Vec3(0, 0, 0), 0.05f); }
+
+// --- boxListener007 ---
+
+void boxListener007::openCap() {
+    setActive(cap1, false);
+    setActive(cap2, true);
+    setActive(eye, true);
+    ownBox(this, false);
+    if (shovel)
+        if (auto* shake = shovel->get<ShakeListener>()) shake->setEnabled(true);
+}
+
+// --- checkFinish007 ---
+
+void checkFinish007::checkFinish() {
+    if (auto* s = object()->get<Sprite>()) s->setDrawn(true);
+    if (spriteShown(man) && spriteShown(eye) && spriteShown(scorobey))
+        if (SceneObject* e = engine().find("Exit"))
+            if (auto* exit = e->get<Exit>()) exit->openDelayed_05();
+}
+
+// --- hole007 ---
+
+void hole007::showHole() {
+    if (tapCount >= 3) return;
+    tapCount += 1;
+    if (auto* s = object()->get<Sprite>()) s->setDrawn(true);
+    Vec3 sc = object()->localScale();
+    Tween::scaleLocal(object(), Vec3(sc.x + 0.4f, sc.y, sc.z), 0.2f);
+    setActive(scorobey, true);
+    ownBox(this, false);
+}
+
+// --- PhoneTilt007 ---
+
+void PhoneTilt007::start() { object()->setActive(false); }
+void PhoneTilt007::show() { object()->setActive(true); }
+void PhoneTilt007::hide() { object()->setActive(false); }
+
+// --- shovel007 ---
+
+void shovel007::showLever() {
+    Vec3 p = object()->localPosition();
+    Tween::moveLocal(object(), Vec3(p.x, 0.3f, p.z), 0.4f);
+    invokeLater("soundPlay", 0.4f);
+    setActive(hole, true);
+    if (auto* shake = object()->get<ShakeListener>()) shake->setEnabled(false);
+}
+
+void shovel007::soundPlay() {
+    if (auto* a = object()->get<AudioSource>()) a->play();
+}
+
+}  // namespace lk
+
+using lk::BarrelListener007;
+using lk::boxListener007;
+using lk::checkFinish007;
+using lk::hole007;
+using lk::PhoneTilt007;
+using lk::shovel007;
+LK_COMPONENT(BarrelListener007, lk::Component) {
+    c.field("barrel2", &BarrelListener007::barrel2)
+        .field("inventory1", &BarrelListener007::inventory1)
+        .field("inventory2", &BarrelListener007::inventory2)
+        .field("audioSource", &BarrelListener007::audioSource)
+        .field("tapCount", &BarrelListener007::tapCount)
+        .op("showBarrel2", &BarrelListener007::showBarrel2)
+        .op("resetRotation", &BarrelListener007::resetRotation);
+}
+LK_COMPONENT(boxListener007, lk::Component) {
+    c.field("cap1", &boxListener007::cap1)
+        .field("cap2", &boxListener007::cap2)
+        .field("eye", &boxListener007::eye)
+        .field("shovel", &boxListener007::shovel)
+        .op("openCap", &boxListener007::openCap);
+}
+LK_COMPONENT(checkFinish007, lk::Component) {
+    c.field("eye", &checkFinish007::eye)
+        .field("scorobey", &checkFinish007::scorobey)
+        .field("man", &checkFinish007::man)
+        .op("checkFinish", &checkFinish007::checkFinish);
+}
+LK_COMPONENT(hole007, lk::Component) {
+    c.field("tapCount", &hole007::tapCount).field("scorobey", &hole007::scorobey).op("showHole", &hole007::showHole);
+}
+LK_COMPONENT(PhoneTilt007, lk::Component) {
+    c.op("show", &PhoneTilt007::show).op("hide", &PhoneTilt007::hide);
+}
+LK_COMPONENT(shovel007, lk::Component) {
+    c.field("hole", &shovel007::hole).op("showLever", &shovel007::showLever).op("soundPlay", &shovel007::soundPlay);
+}
