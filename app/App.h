@@ -45,6 +45,8 @@ struct AppModes {
     std::function<int(const Options&)> script;
     std::function<int(const Options&)> verifyLevels;
     std::function<int(const Options&)> windowed;
+    // Pictures the engine's current frame (after a headless script); absent without a display layer.
+    std::function<bool(const std::string& file)> screenshotNow;
 };
 AppModes& appModes();
 int runApp(const Options& o);

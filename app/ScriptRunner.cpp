@@ -757,6 +757,14 @@ int runScriptMode(const Options& o) {
     script::RunResult r = script::runScriptFile(o.script, o.device);
     e.prefs().flush();
     if (r.code != 0) std::cerr << r.message << "\n";
+    // --screenshot with a script pictures where the script ended (an opened door, say)
+    if (!o.screenshot.empty()) {
+        if (!appModes().screenshotNow) {
+            std::cerr << "latchkey: this build has no display layer for --screenshot\n";
+            return r.code ? r.code : 2;
+        }
+        if (!appModes().screenshotNow(o.screenshot) && r.code == 0) return 1;
+    }
     return r.code;
 }
 

@@ -34,6 +34,7 @@ int windowed(const lk::Options& o) {
 
 const bool registered = [] {
     lk::appModes().windowed = windowed;
+    lk::appModes().screenshotNow = [](const std::string& f) { return lk::platform::screenshotNow(f); };
     return true;
 }();
 

@@ -19,6 +19,9 @@ struct WindowOptions {
     std::function<void(const std::string&)> onSceneReload;  // F5
 };
 
+// Writes the engine's current frame as a PNG, drawn offscreen; false on failure.
+bool screenshotNow(const std::string& file);
+
 // Runs the windowed game; returns the process exit code.
 int runWindowed(const WindowOptions& o);
 

@@ -193,6 +193,29 @@ bool writePng(SDL_Renderer* r, const std::string& file) {
     return true;
 }
 
+// The picture of the engine's current frame, drawn offscreen (after a headless script run).
+bool screenshotNowImpl(const std::string& file) {
+    bool ttf = TTF_WasInit() || TTF_Init() == 0;
+    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, (int)kW, (int)kH, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* r = surf ? SDL_CreateSoftwareRenderer(surf) : nullptr;
+    bool ok = false;
+    if (r) {
+        SDL_RenderSetLogicalSize(r, (int)kW, (int)kH);
+        {
+            Renderer ren(r, engine().root());
+            DrawList::current().build();
+            ren.draw(DrawList::current());
+            ok = writePng(r, file);
+        }
+        SDL_DestroyRenderer(r);
+    } else {
+        log::error(std::string("cannot draw offscreen: ") + SDL_GetError());
+    }
+    if (surf) SDL_FreeSurface(surf);
+    if (ttf && TTF_WasInit()) TTF_Quit();
+    return ok;
+}
+
 // Authoring aid (F1): outlines of what can be touched and the names under the pointer.
 void drawAuthoring(Renderer& ren, Vec2 pointer) {
     Camera* cam = Camera::main();
@@ -232,6 +255,8 @@ struct Sdl {
 };
 
 }  // namespace
+
+bool screenshotNow(const std::string& file) { return screenshotNowImpl(file); }
 
 int runWindowed(const WindowOptions& o) {
     const auto started = std::chrono::steady_clock::now();
