@@ -16,3 +16,26 @@ foreach(wt ${LK_WALKTHROUGHS})
   add_test(NAME level_${lk_scene} COMMAND latchkey --headless --script ${wt} --quiet)
   set_tests_properties(level_${lk_scene} PROPERTIES ENVIRONMENT "LATCHKEY_ROOT=${CMAKE_SOURCE_DIR}" TIMEOUT 120)
 endforeach()
+
+# Each level's edge-case scripts (scenes/NNN/test_*.txt), played the same way, both input paths
+# where a script says so in its name ("_device").
+file(GLOB LK_LEVEL_CASES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/scenes/*/test_*.txt)
+foreach(tc ${LK_LEVEL_CASES})
+  get_filename_component(lk_dir ${tc} DIRECTORY)
+  get_filename_component(lk_folder ${lk_dir} NAME)
+  get_filename_component(lk_case ${tc} NAME_WE)
+  set(lk_args --headless --script ${tc} --quiet)
+  if(lk_case MATCHES "_device$")
+    list(APPEND lk_args --device)
+  endif()
+  add_test(NAME level_${lk_folder}_${lk_case} COMMAND latchkey ${lk_args})
+  set_tests_properties(level_${lk_folder}_${lk_case} PROPERTIES ENVIRONMENT "LATCHKEY_ROOT=${CMAKE_SOURCE_DIR}" TIMEOUT 120)
+endforeach()
+
+# Every walkthrough again on the phone input path (touches instead of the mouse).
+foreach(wt ${LK_WALKTHROUGHS})
+  get_filename_component(lk_dir ${wt} DIRECTORY)
+  get_filename_component(lk_folder ${lk_dir} NAME)
+  add_test(NAME level_${lk_folder}_walkthrough_device COMMAND latchkey --headless --device --script ${wt} --quiet)
+  set_tests_properties(level_${lk_folder}_walkthrough_device PROPERTIES ENVIRONMENT "LATCHKEY_ROOT=${CMAKE_SOURCE_DIR}" TIMEOUT 120)
+endforeach()

@@ -627,6 +627,7 @@ void Engine::frame(float dt) {
     dt_ = dt * scale;
     time_ += dt_;
     ++frames_;
+    ++serial_;
     ++sceneFrames_;
 
     // physics steps due

@@ -111,6 +111,8 @@ public:
     float timeScale = 1.0f;
     static constexpr float fixedDeltaTime = 0.02f;
     long frameCount() const { return frames_; }
+    // Counts every frame of the process, never reset: "once per frame" guards use it.
+    unsigned long frameSerial() const { return serial_; }
     bool inFixedStep() const { return inFixed_; }
     // Set while a full-screen overlay (an ad) holds the game: the game clock stops.
     bool overlayPaused = false;
@@ -181,6 +183,7 @@ private:
     float dt_ = 0, udt_ = 0;
     double time_ = 0, utime_ = 0, fixedAccum_ = 0;
     long frames_ = 0;
+    unsigned long serial_ = 0;
     bool inFixed_ = false;
 
     struct Invoke {

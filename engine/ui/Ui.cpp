@@ -454,12 +454,12 @@ void Canvas::onCreate() {
 }
 
 void Canvas::update() {
-    // One pass a frame over all canvases, run by the first live root canvas.
-    for (auto* c : engine().findComponents<Canvas>()) {
-        if (!c->isActiveAndEnabled() || ui::canvasOf(c->object()) != c) continue;
-        if (c == this) ui::sys().pass();
-        return;
-    }
+    // One pass a frame over all canvases, run by the first live root canvas to update.
+    static unsigned long passFrame = 0;
+    if (passFrame == engine().frameSerial()) return;
+    if (ui::canvasOf(object()) != this) return;  // a nested canvas is part of its root's pass
+    passFrame = engine().frameSerial();
+    ui::sys().pass();
 }
 
 }  // namespace lk
