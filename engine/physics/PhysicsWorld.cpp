@@ -79,6 +79,15 @@ struct ColRec {
     b2Body* body = nullptr;  // the body holding the fixtures
     std::vector<b2Fixture*> fixtures;
     std::vector<float> key;  // the fixtures' shapes in body space, to spot changes
+    // What the last sync saw: with the same placement, shape and body nothing needs redoing.
+    bool synced = false;
+    glm::mat4 lastXf{1.0f};
+    Rigidbody2D* lastRb = nullptr;
+    b2Body* lastTarget = nullptr;
+    std::vector<Vec2> lastPts;
+    float lastRadius = 0;
+    Vec2 lastOffset{0, 0};
+    bool lastTrigger = false;
 };
 
 struct BodyRec {
@@ -160,6 +169,7 @@ struct PhysicsWorld::Impl : b2ContactFilter {
         r.body = nullptr;
     }
     void dropCollider(ColRec& r) {
+        r.synced = false;
         clearFixtures(r);
         if (r.own) world->DestroyBody(r.own);
         r.own = nullptr;
@@ -288,6 +298,7 @@ struct PhysicsWorld::Impl : b2ContactFilter {
         br.preVel = lkv(br.body->GetLinearVelocity());
     }
 
+    std::vector<Vec2> shapeScratch;
     void syncCollider(ColRec& r) {
         Collider2D* c = r.c;
         bool live = !c->destroyed() && c->isActiveAndEnabled();
@@ -300,6 +311,16 @@ struct PhysicsWorld::Impl : b2ContactFilter {
         }
         if (!live) { dropCollider(r); return; }
         SceneObject* o = c->object();
+        // most colliders sit still: skip the shape work when nothing about them changed
+        glm::mat4 xfNow = o->localToWorld();
+        shapeScratch.clear();
+        float radiusNow = 0;
+        c->localShape(shapeScratch, radiusNow);
+        b2Body* expected = rb ? target : r.own;
+        if (r.synced && expected && r.lastTarget == expected && r.lastRb == rb && r.lastXf == xfNow &&
+            r.lastRadius == radiusNow && r.lastOffset == c->offset && r.lastTrigger == c->isTrigger &&
+            r.lastPts == shapeScratch)
+            return;
         if (!rb) {
             Vec2 pos(o->position());
             float ang = o->euler().z / kDeg;
@@ -320,6 +341,14 @@ struct PhysicsWorld::Impl : b2ContactFilter {
             r.own = nullptr;
         }
 
+        r.synced = true;
+        r.lastXf = xfNow;
+        r.lastRb = rb;
+        r.lastTarget = target;
+        r.lastPts = shapeScratch;
+        r.lastRadius = radiusNow;
+        r.lastOffset = c->offset;
+        r.lastTrigger = c->isTrigger;
         WorldShape2D ws = c->worldShape();
         const b2Transform& xf = target->GetTransform();
         std::vector<float> key{ws.circle ? 1.0f : 0.0f, c->isTrigger ? 1.0f : 0.0f};
