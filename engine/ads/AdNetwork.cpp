@@ -119,8 +119,10 @@ AdRect BannerView::rect() const {
 // ---------------------------------------------------------------- the network
 
 AdNetwork& AdNetwork::get() {
-    static AdNetwork net;
-    return net;
+    // Never destroyed: banners held by persistent game objects unregister from it while the
+    // engine itself is torn down at exit, whatever the order of static destruction.
+    static AdNetwork* net = new AdNetwork();
+    return *net;
 }
 
 void AdNetwork::reset() {
