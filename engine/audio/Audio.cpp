@@ -1,4 +1,5 @@
 #include "engine/audio/Audio.h"
+#include "engine/audio/Synth.h"
 #include <cmath>
 #include <fstream>
 #include "engine/core/Engine.h"
@@ -18,17 +19,6 @@ AudioClips& AudioClips::get() {
     return c;
 }
 
-static float lengthOf(const nlohmann::json& d) {
-    if (d.is_object()) {
-        if (d.contains("length") && d["length"].is_number()) return d["length"].get<float>();
-        if (d.contains("parts") && d["parts"].is_array()) {
-            float t = 0;
-            for (auto& p : d["parts"]) t += lengthOf(p);
-            return t;
-        }
-    }
-    return 0.2f;
-}
 
 void AudioClips::define(const std::string& name, const nlohmann::json& desc, const std::string& file) {
     ClipDef c;
@@ -42,7 +32,7 @@ void AudioClips::define(const std::string& name, const nlohmann::json& desc, con
             c.desc["wavPath"] = engine().root() + "/" + w;
         }
     }
-    c.length = lengthOf(desc);
+    c.length = synth::lengthOf(desc);
     clips_[name] = c;
 }
 
