@@ -1,4 +1,5 @@
 #include "engine/platform/Gui.h"
+#include <string>
 #include "engine/core/Log.h"
 #include "engine/render/Overlay.h"
 #if __has_include(<imgui.h>) && __has_include(<backends/imgui_impl_sdl.h>)
@@ -35,12 +36,34 @@ bool Gui::init(SDL_Window* w, SDL_Renderer* r) {
         SDL_SetTextureBlendMode(font_, SDL_BLENDMODE_BLEND);
     }
     io.Fonts->SetTexID((ImTextureID)font_);
+    overlay::setLabelWindowDrawer([](overlay::LabelWindow& lw) {
+        ImGui::SetNextWindowPos(ImVec2(lw.x, lw.y), ImGuiCond_Once);
+        ImGui::SetNextWindowSize(ImVec2(lw.w, lw.h), ImGuiCond_Always);
+        ImGuiWindowFlags f = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize |
+                             ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoSavedSettings;
+        if (!lw.draggable) f |= ImGuiWindowFlags_NoMove;
+        std::string title = "##label" + std::to_string(lw.id);
+        if (ImGui::Begin(title.c_str(), nullptr, f)) {
+            ImVec2 ts = ImGui::CalcTextSize(lw.text.c_str());
+            ImVec2 ws = ImGui::GetWindowSize();
+            ImGui::SetCursorPos(ImVec2((ws.x - ts.x) * 0.5f, (ws.y - ts.y) * 0.5f));
+            ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(lw.r, lw.g, lw.b, lw.a));
+            ImGui::TextUnformatted(lw.text.c_str());
+            ImGui::PopStyleColor();
+        }
+        // a dragged window stays where it was dropped
+        ImVec2 p = ImGui::GetWindowPos();
+        lw.x = p.x;
+        lw.y = p.y;
+        ImGui::End();
+    });
     ready_ = true;
     return true;
 }
 
 Gui::~Gui() {
     if (!ready_) return;
+    overlay::setLabelWindowDrawer(nullptr);
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
     if (font_) SDL_DestroyTexture(font_);

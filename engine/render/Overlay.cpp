@@ -10,6 +10,7 @@ int nextId = 1;
 float measuredFps = 0;
 bool shown = false;
 bool guiAvailable = false;
+std::function<void(overlay::LabelWindow&)> labelDrawer;
 }  // namespace
 
 namespace overlay {
@@ -31,6 +32,8 @@ float fps() { return measuredFps; }
 void setFps(float f) { measuredFps = f; }
 bool visible() { return shown; }
 void setVisible(bool on) { shown = on; }
+void labelWindow(LabelWindow& w) { if (labelDrawer) labelDrawer(w); }
+void setLabelWindowDrawer(std::function<void(LabelWindow&)> drawer) { labelDrawer = std::move(drawer); }
 }  // namespace overlay
 
 namespace platform {

@@ -3,6 +3,7 @@
 // The desktop layer calls every registered callback between its GUI frame begin and end while
 // the overlay is shown (F3 toggles it); headless runs never call them.
 #include <functional>
+#include <string>
 
 namespace lk {
 namespace overlay {
@@ -17,6 +18,19 @@ int count();
 // Measured frames per second of the window (0 headless), set by the platform layer.
 float fps();
 void setFps(float f);
+
+// A small window holding one centred label, for game code that cannot see the GUI library.
+// Call it from an overlay callback; the desktop layer's drawer draws it and writes back the
+// rectangle when the player drags the window. Without a drawer (headless) it does nothing.
+struct LabelWindow {
+    int id = 0;
+    float x = 10, y = 10, w = 75, h = 50;  // window pixels, origin top left
+    float r = 1, g = 1, b = 1, a = 1;      // label colour
+    std::string text;
+    bool draggable = true;
+};
+void labelWindow(LabelWindow& w);
+void setLabelWindowDrawer(std::function<void(LabelWindow&)> drawer);
 
 // Whether the overlay is shown (F3).
 bool visible();

@@ -124,7 +124,8 @@ LK_COMPONENT(Sprite, lk::Component) {
     c.op("setDrawn", &Sprite::setDrawn);
 }
 LK_COMPONENT(Camera, lk::Component) {
-    c.field("orthographicSize", &Camera::orthographicSize).field("background", &Camera::background);
+    c.field("orthographicSize", &Camera::orthographicSize).field("background", &Camera::background)
+        .field("aspect", &Camera::aspectRatio);
 }
 static lk::ShorthandRegistrar spriteShort("sprite", [](const json& v) {
     return std::make_pair(std::string("Sprite"), v.is_object() ? v : json{{"png", v}});

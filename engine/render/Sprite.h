@@ -45,7 +45,8 @@ public:
     float orthographicSize = 5.0f;   // half the view height in world units
     Color background{0.12f, 0.12f, 0.14f, 1};
     static constexpr float screenWidth = 480, screenHeight = 800;
-    float aspect() const { return screenWidth / screenHeight; }
+    float aspectRatio = screenWidth / screenHeight;  // view width to height
+    float aspect() const { return aspectRatio; }
     Vec2 worldToScreen(const Vec3& w) const;
     Vec3 screenToWorld(const Vec2& s, float z = 0) const;
     // World rectangle the camera sees.
