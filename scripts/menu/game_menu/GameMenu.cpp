@@ -73,9 +73,10 @@ void ToolboxMenu::start() {
 }
 
 void ToolboxMenu::OnClick() {
-    // The pause button carries Settings too: a press it refuses must not slide the panel
-    // either, or the two would disagree about whether the menu is open.
-    if (auto* s = object()->get<Settings>(); s && s->enabled() && !s->buttonActive) return;
+    // The pause button carries Settings too: a press it refuses (locked, and the two agree on
+    // whether the menu is open) must not slide the panel either.
+    if (auto* s = object()->get<Settings>(); s && s->enabled() && !s->buttonActive && s->isMenuShowing == isOpen)
+        return;
     LogManager::Instance()->Log("OnClick");
     changeStateMenu();
 }
@@ -104,7 +105,8 @@ void Settings::start() {
 
 void Settings::update() {
     try {
-        if (engine().input().keyDown("escape")) OnClick();
+        // like a press of the button, so that everything on it reacts
+        if (engine().input().keyDown("escape")) object()->send("OnClick");
     } catch (const std::exception& e) {
         log::info(std::string("ExitGame.class Error") + e.what());
     }
