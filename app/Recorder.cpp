@@ -40,7 +40,9 @@ void InputRecorder::flushHold() {
 void InputRecorder::scene(const std::string& name) {
     flushWait();
     flushHold();
-    emit("scene " + name);
+    // a scene file's path may hold spaces or '#': quoted, it stays one name
+    bool quote = name.find_first_of(" \t#") != std::string::npos && name.find('"') == std::string::npos;
+    emit("scene " + (quote ? "\"" + name + "\"" : name));
     down_ = false;
     keys_.clear();
 }

@@ -548,15 +548,19 @@ private:
         Engine& e = engine();
         if (c.op != Op::Scene) needScene();
         switch (c.op) {
-        case Op::Scene:
-            if (!e.sceneExists(c.name)) fail("no scene named '" + c.name + "'");
+        case Op::Scene: {
+            // a scene of the build, or a scene file (what a session recorded with --scene FILE names)
+            bool isFile = !e.sceneExists(c.name) && c.name.size() > 5 && c.name.ends_with(".json");
+            if (!e.sceneExists(c.name) && !isFile) fail("no scene named '" + c.name + "'");
             try {
-                e.loadSceneNow(c.name);
+                if (isFile) e.loadSceneFile(c.name);
+                else e.loadSceneNow(c.name);
             } catch (const std::exception& ex) {
                 fail(std::string("scene '") + c.name + "' failed to load: " + ex.what());
             }
             frame();
             break;
+        }
         case Op::Tap: {
             Vec2 p = pointOf(c.a);
             down(c, p);
