@@ -213,7 +213,9 @@ TEST_F(AdsFixture, DamagedHintFileLeavesTheButtonHidden) {
 TEST(Hints, LanguageChoosesTheFile) {
     struct Case { const char* lang; const char* file; } cases[] = {
         {"Russian", "HelpRu"}, {"Ukrainian", "HelpRu"}, {"Belarusian", "HelpRu"},
-        {"German", "HelpEn"}, {"English", "HelpEn"}, {"French", "HelpEn"}};
+        {"German", "HelpEn"}, {"English", "HelpEn"}, {"French", "HelpEn"},
+        {"uk", "HelpRu"}, {"be_BY.UTF-8", "HelpRu"}, {"ru-RU", "HelpRu"}, {"de_DE", "HelpEn"},
+        {"en", "HelpEn"}, {"bg", "HelpEn"}, {"", "HelpEn"}};
     for (auto& c : cases) EXPECT_EQ(LevelsHelp::resourceFor(c.lang), c.file) << c.lang;
 }
 

@@ -1,4 +1,5 @@
 #include "scripts/Help/LevelsHelp.h"
+#include <cctype>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include "engine/core/Engine.h"
@@ -41,7 +42,14 @@ bool StringStringDictionaryArray::parse(const std::string& text, std::string& er
 }
 
 std::string LevelsHelp::resourceFor(const std::string& lang) {
-    return (lang == "Russian" || lang == "Ukrainian" || lang == "Belarusian") ? "HelpRu" : "HelpEn";
+    if (lang == "Russian" || lang == "Ukrainian" || lang == "Belarusian") return "HelpRu";
+    // A locale code as given on the command line or by the environment ("uk", "be_BY.UTF-8").
+    std::string code;
+    for (char ch : lang) {
+        if (!std::isalpha((unsigned char)ch)) break;
+        code += (char)std::tolower((unsigned char)ch);
+    }
+    return (code == "ru" || code == "uk" || code == "be") ? "HelpRu" : "HelpEn";
 }
 
 std::string LevelsHelp::noHintText(const std::string& resource) {
