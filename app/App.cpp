@@ -1,5 +1,7 @@
 #include "app/App.h"
 #include <cstdio>
+#include <dlfcn.h>
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -175,6 +177,24 @@ int runHeadless(const Options& o) {
     return 0;
 }
 
+// The desktop layer is a module next to the executable, loaded the first time a window or a
+// picture is wanted; it registers the windowed modes when it loads.
+static bool loadDesktop() {
+    if (appModes().windowed) return true;
+    char self[4096];
+    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) return false;
+    self[n] = 0;
+    std::string dir = fs::path(self).parent_path().string();
+    std::string module = dir + "/latchkey-desktop.so";
+    if (!fs::exists(module)) return false;
+    if (!dlopen(module.c_str(), RTLD_NOW | RTLD_GLOBAL)) {
+        log::error(std::string("cannot load the desktop layer: ") + dlerror());
+        return false;
+    }
+    return appModes().windowed != nullptr;
+}
+
 int runApp(const Options& o) {
     if (o.help) { std::cout << usage(); return 0; }
     std::string err;
@@ -189,10 +209,11 @@ int runApp(const Options& o) {
         return appModes().verifyLevels(o);
     }
     if (!o.script.empty()) {
+        if (!o.screenshot.empty()) loadDesktop();
         if (!appModes().script) { std::cerr << "latchkey: input scripts are not built in\n"; return 2; }
         return appModes().script(o);
     }
-    if (!o.headless && appModes().windowed) return appModes().windowed(o);
+    if (!o.headless && loadDesktop()) return appModes().windowed(o);
     if (!o.headless) std::cerr << "latchkey: no window in this build; running headless\n";
     return runHeadless(o);
 }

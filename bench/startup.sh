@@ -18,9 +18,11 @@ trap 'rm -f "$stats" "$log"' EXIT
 best=999999; peak=0
 i=0
 while [ $i -lt 10 ]; do
-    /usr/bin/time -f "%e %M" -o "$stats" "$bin" --headless --script "$script" --quiet >/dev/null 2>&1 || { echo "walkthrough failed" >&2; exit 1; }
-    set -- $(cat "$stats")
-    ms=$(awk -v s="$1" 'BEGIN { printf "%d", s * 1000 }')
+    t0=$(date +%s%N)
+    /usr/bin/time -f "%M" -o "$stats" "$bin" --headless --script "$script" --quiet >/dev/null 2>&1 || { echo "walkthrough failed" >&2; exit 1; }
+    t1=$(date +%s%N)
+    ms=$(( (t1 - t0) / 1000000 ))
+    set -- 0 $(cat "$stats")
     [ "$ms" -lt "$best" ] && best=$ms
     [ "$2" -gt "$peak" ] && peak=$2
     i=$((i + 1))
@@ -28,7 +30,7 @@ done
 echo "headless start+level+walkthrough+quit ($folder): ${best} ms best of 10 (target 25 ms), peak $((peak / 1024)) MiB (target 13 MiB)"
 
 if command -v xvfb-run >/dev/null 2>&1; then
-    /usr/bin/time -f "%e %M" -o "$stats" xvfb-run -a "$bin" --screenshot /dev/null --frames 1 >"$log" 2>&1
+    /usr/bin/time -f "%e %M" -o "$stats" xvfb-run -a "$bin" --screenshot /tmp/latchkey_start.png --frames 1 >"$log" 2>&1
     first=$(grep -o 'first frame after [0-9]* ms' "$log" | head -1)
     echo "windowed (Xvfb): ${first:-first frame not reported}, target 100 ms"
     peakw=$(cut -d' ' -f2 "$stats")
