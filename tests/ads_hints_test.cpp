@@ -187,6 +187,49 @@ TEST_F(AdsFixture, HintOpensWhenTheRewardedAdShowsAndReopensWithoutOne) {
     EXPECT_EQ(AdNetwork::get().requestCount(AdFormat::Rewarded), shownBefore);
 }
 
+// The hint button is hidden on a press; when no ad can be shown it must come back.
+TEST_F(AdsFixture, HintButtonComesBackWhenNoRewardedAdShows) {
+    engine().setRoot(kDir + "root");
+    engine().prefs().setInt("LastLevel", 7);
+    engine().systemLanguage = "English";
+    for (const char* failure : {"none held", "failed to show"}) {
+        SCOPED_TRACE(failure);
+        AdNetwork::get().reset();
+        AdNetwork::get().setMode(AdMode::Test);
+        AdNetwork::get().setAutoDismiss(3.0);
+        engine().reset();
+        engine().prefs().setInt("LastLevel", 7);
+        engine().loadSceneFile(kDir + "help.json");
+        run(4.5);
+        SceneObject* button = engine().findAny("Canvas/helpButton");
+        SceneObject* panel = engine().findAny("Canvas/helpPanel");
+        ASSERT_TRUE(button->activeSelf());
+        if (std::string(failure) == "none held") {
+            // the visit's one ad is watched; the network stops filling, and the next visit
+            // finds the service ready but holding nothing
+            AdNetwork::get().setMode(AdMode::Off);
+            click("Canvas/helpButton");
+            run(4);
+            ASSERT_FALSE(AdNetwork::get().fullscreenShowing());
+            ASSERT_FALSE(AdsManager::Instance()->loadedRewardedAd);
+            engine().loadSceneFile(kDir + "help.json");
+            run(4.5);
+            button = engine().findAny("Canvas/helpButton");
+            panel = engine().findAny("Canvas/helpPanel");
+            ASSERT_TRUE(button->activeSelf());
+        } else {
+            AdNetwork::get().setMode(AdMode::Flaky);
+            ASSERT_TRUE(AdNetwork::get().setFailureShare(1.0));
+        }
+        click("Canvas/helpButton");
+        EXPECT_FALSE(button->activeSelf());
+        run(2.2);
+        EXPECT_FALSE(AdNetwork::get().fullscreenShowing());
+        EXPECT_FALSE(panel->activeSelf()) << "no ad, no hint";
+        EXPECT_TRUE(button->activeSelf()) << "the button is back for another try";
+    }
+}
+
 TEST_F(AdsFixture, LevelWithoutAnEntryShowsTheNeutralText) {
     engine().setRoot(kDir + "root");
     engine().prefs().setInt("LastLevel", 12);

@@ -97,8 +97,15 @@ void LevelsHelp::showHelpButton() {
 void LevelsHelp::showHelp() {
     try {
         hideHelpButton();
-        if (rewardReceived) showHelpWithFinishedRewarded();
-        else AdsManager::Instance()->ShowRewardedAd();
+        if (rewardReceived) {
+            showHelpWithFinishedRewarded();
+        } else {
+            AdsManager* ads = AdsManager::Instance();
+            // The last visit's ad is used up and the next has not arrived: nothing will show,
+            // so the button comes back instead of staying hidden for the rest of the visit.
+            if (!ads->loadedRewardedAd) invokeLater("showHelpButton", 2.0f);
+            ads->ShowRewardedAd();
+        }
         SceneObject* labelParent = scrollViewLabel && scrollViewLabel->object() ? scrollViewLabel->object()->parent() : nullptr;
         log::info("name" + (labelParent ? labelParent->name : std::string()));
     } catch (...) {

@@ -139,6 +139,8 @@ void AdsManager::HandleAdFailedToLoad(const LoadAdError&) { RequestRewardedAd();
 void AdsManager::HandleRewardedFailedToShow(const AdError&) {
     DestroyRewarded();
     RequestRewardedAd();
+    // The hint button was hidden for an ad that never came: give it back.
+    if (auto* help = engine().findComponent<LevelsHelp>(); help && !help->rewardReceived) help->showHelpButton();
 }
 
 void AdsManager::HandleRewardedDismissed() {
