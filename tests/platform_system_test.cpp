@@ -6,7 +6,7 @@ using lk::platform::languageFromLocale;
 
 TEST(SystemLanguage, LocaleNamesMapToTheGamesLanguages) {
     const std::pair<const char*, const char*> cases[] = {
-        {"ru_RU.UTF-8", "Russian"}, {"en_GB.UTF-8", "English"}, {"de", "German"}, {"fr_CA", "French"},
+        {"ru_RU.UTF-8", "Russian"}, {"uk_UA.UTF-8", "Ukrainian"}, {"be_BY", "Belarusian"}, {"en_GB.UTF-8", "English"}, {"de", "German"}, {"fr_CA", "French"},
         {"es_ES@euro", "Spanish"}, {"pt_BR.UTF-8", "Portuguese"}, {"it_IT", "Italian"}, {"tr_TR", "Turkish"},
         {"zh_CN.GB2312", "Chinese"}, {"ja_JP", "Japanese"}, {"ko_KR", "Korean"}, {"RU_ru", "Russian"},
         {"de:en", "German"}, {"nl_NL.UTF-8", "English"}, {"x", "English"},

@@ -18,7 +18,7 @@ inline std::string languageFromLocale(const std::string& locale) {
         code += (char)std::tolower((unsigned char)ch);
     }
     static const struct { const char* code; const char* name; } kNames[] = {
-        {"ru", "Russian"}, {"en", "English"}, {"de", "German"}, {"fr", "French"}, {"es", "Spanish"},
+        {"ru", "Russian"}, {"uk", "Ukrainian"}, {"be", "Belarusian"}, {"en", "English"}, {"de", "German"}, {"fr", "French"}, {"es", "Spanish"},
         {"pt", "Portuguese"}, {"it", "Italian"}, {"tr", "Turkish"}, {"zh", "Chinese"}, {"ja", "Japanese"},
         {"ko", "Korean"},
     };

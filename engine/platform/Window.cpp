@@ -263,6 +263,15 @@ int runWindowed(const WindowOptions& o) {
     Engine& e = engine();
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // A 480 x 800 2D picture needs no GPU: the software renderer on the window's own framebuffer
+    // starts in a fraction of the time and memory of a GL context. LATCHKEY_RENDERER=accelerated
+    // asks for the GPU renderer instead.
+    const char* pick = std::getenv("LATCHKEY_RENDERER");
+    const bool accelerated = pick && std::string(pick) == "accelerated";
+    if (!accelerated) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    }
     Sdl sdl;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "latchkey: cannot start the video system: %s\n", SDL_GetError());
@@ -286,7 +295,8 @@ int runWindowed(const WindowOptions& o) {
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     sdl.window = SDL_CreateWindow("Latchkey", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww, wh, flags);
     if (sdl.window) {
-        Uint32 rflags = o.screenshot.empty() ? SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC : SDL_RENDERER_ACCELERATED;
+        Uint32 rflags = accelerated ? (o.screenshot.empty() ? SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC : SDL_RENDERER_ACCELERATED)
+                                    : SDL_RENDERER_SOFTWARE;
         sdl.renderer = SDL_CreateRenderer(sdl.window, -1, rflags);
         if (!sdl.renderer) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_SOFTWARE);
     }
@@ -440,6 +450,15 @@ int runWindowed(const WindowOptions& o) {
             log::info("first frame after " + std::to_string((int)std::lround(
                 std::chrono::duration<double, std::milli>(clock::now() - started).count())) + " ms");
         if (done) break;
+        // without vsync, keep to about 60 frames a second instead of spinning a core
+        if (o.screenshot.empty()) {
+            SDL_RendererInfo info;
+            bool vsync = SDL_GetRendererInfo(sdl.renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+            if (!vsync) {
+                float spent = std::chrono::duration<float>(clock::now() - now).count();
+                if (spent < 1.0f / 60) SDL_Delay((Uint32)((1.0f / 60 - spent) * 1000));
+            }
+        }
     }
     e.prefs().flush();
     return rc;
