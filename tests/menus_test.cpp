@@ -177,13 +177,13 @@ TEST_F(Menus, DoorTitleNamesTheLevel) {
 }
 
 TEST_F(Menus, SkipUnlocksTheNextLevelUnlessItIsOpened) {
-    auto* pm = ProgressManager::Instance();
+    // the progress service belongs to its scene: ask for it afresh after every load
     // level number 1 skipped with 2 closed: 2 becomes Available; 1 keeps its state
     level("Level005");
     obj("skip_button")->get<SkipLevel>()->showSkipLevel();
     run(0.1);
-    EXPECT_EQ(pm->getLevelState(2), LS::Available);
-    EXPECT_EQ(pm->getLevelState(1), LS::Closed);
+    EXPECT_EQ(ProgressManager::Instance()->getLevelState(2), LS::Available);
+    EXPECT_EQ(ProgressManager::Instance()->getLevelState(1), LS::Closed);
     EXPECT_EQ(engine().activeSceneName(), "Level020");
     // level number 1 skipped with 2 opened: 2 stays Opened
     ProgressManager::Instance()->setLevelState(2, LS::Opened);
@@ -287,9 +287,9 @@ static Look lookOf(SceneObject* button) {
 }
 
 TEST_F(Menus, LevelButtonLooksFollowTheStore) {
-    auto* pm = ProgressManager::Instance();
-    pm->setLevelState(2, LS::Opened);
-    pm->setLevelState(3, LS::Available);
+    // the progress service belongs to its scene: ask for it afresh after every load
+    ProgressManager::Instance()->setLevelState(2, LS::Opened);
+    ProgressManager::Instance()->setLevelState(3, LS::Available);
     engine().prefs().setInt("CurrentStage", 0);
     level("MainMenu");
     SceneObject* stage = obj("stage1");
@@ -308,7 +308,7 @@ TEST_F(Menus, LevelButtonLooksFollowTheStore) {
         EXPECT_EQ(l.label, c.want.label);
         EXPECT_EQ(l.wait, c.want.wait);
     }
-    EXPECT_EQ(pm->getLevelState(1), LS::Available);
+    EXPECT_EQ(ProgressManager::Instance()->getLevelState(1), LS::Available);
     EXPECT_TRUE(stage->findChild("level04/closed")->get<Animator>()->enabled());
     EXPECT_FALSE(stage->findChild("level02/closed")->get<Animator>()->enabled());
 
@@ -326,8 +326,7 @@ TEST_F(Menus, LevelButtonLooksFollowTheStore) {
         EXPECT_TRUE(l.available && l.wait && !l.label && !l.closed && !l.opened) << i;
         EXPECT_FALSE(b->findChild("closed")->get<Animator>()->enabled());
     }
-    pm = ProgressManager::Instance();
-    pm->setLevelState(133, LS::Available);  // even an unlocked slot past the table does nothing
+    ProgressManager::Instance()->setLevelState(133, LS::Available);  // even an unlocked slot past the table does nothing
     auto* b = stage->findChild("level13")->get<LevelButton>();
     b->UpdateButtonState();
     b->OnClick();
