@@ -393,7 +393,13 @@ static void drawTree(DrawList& dl, SceneObject* o, Vec2 pos, Vec2 scale, bool is
     }
     // Without clipping in the draw list, a scroll view at least leaves out what lies wholly
     // outside its view.
-    auto visible = [&](Vec2 mn, Vec2 mx) { return !clip.on || overlaps(mn, mx, clip.min, clip.max); };
+    // Off-screen panels (menus waiting to slide in) cost nothing: their labels are not even
+    // rasterised until they come into view.
+    auto visible = [&](Vec2 mn, Vec2 mx) {
+        if (!overlaps(mn, mx, Vec2(-Canvas::width / 2, -Canvas::height / 2), Vec2(Canvas::width / 2, Canvas::height / 2)))
+            return false;
+        return !clip.on || overlaps(mn, mx, clip.min, clip.max);
+    };
     Vec2 as = glm::abs(scale);
     for (auto* img : o->getAll<Image>()) {
         if (!img->enabled()) continue;
