@@ -1,8 +1,11 @@
 #include "scripts/menu/main_menu/MainMenu.h"
+#include <algorithm>
+#include <iterator>
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/platform/System.h"
 #include "engine/tween/Tween.h"
 #include "scripts/App.h"
 #include "scripts/managers/ProgressManager.h"
@@ -44,7 +47,12 @@ void ExitGameWithoutAds::OnClick() { quitApplication(); }
 void HideAdsBanner::OnClick() { if (hidenObject) hidenObject->setActive(false); }
 
 void LanguageSelectorMenu::start() {
-    const std::string& l = engine().systemLanguage;
+    std::string l = engine().systemLanguage;
+    // --lang and the environment may give a locale code ("uk", "pt_BR.UTF-8") instead of a name
+    static const char* const kNames[] = {"Russian", "Ukrainian", "Belarusian", "French", "Turkish",
+                                         "German", "Portuguese", "Spanish", "Italian", "English"};
+    if (std::none_of(std::begin(kNames), std::end(kNames), [&](const char* n) { return l == n; }))
+        l = platform::languageFromLocale(l);
     SceneObject* show = letterEn;
     if (l == "Russian" || l == "Ukrainian" || l == "Belarusian") show = letterRu;
     else if (l == "French") show = letterFr;
@@ -136,4 +144,7 @@ LK_COMPONENT(LanguageSelectorMenu, lk::Component) {
 LK_COMPONENT(PrivaciPolicyButton, lk::Component) { c.op("OnClick", &PrivaciPolicyButton::OnClick); }
 LK_COMPONENT(PrivacyPolicyBackButton, lk::Component) { c.op("OnClick", &PrivacyPolicyBackButton::OnClick); }
 LK_COMPONENT(ShowLevelsMenuInMainMenu, lk::Component) { c.op("OnClick", &ShowLevelsMenuInMainMenu::OnClick); }
-LK_COMPONENT(MainMenuBackButtom, lk::Component) { c.field("clickAudio", &MainMenuBackButtom::clickAudio); }
+LK_COMPONENT(MainMenuBackButtom, lk::Component) {
+    c.field("exit", &MainMenuBackButtom::exit).field("time", &MainMenuBackButtom::time)
+        .field("clickCount", &MainMenuBackButtom::clickCount).field("clickAudio", &MainMenuBackButtom::clickAudio);
+}
