@@ -237,7 +237,9 @@ TEST_F(Menus, BackTwiceWithinASecondQuitsOnceDoesNot) {
 
 TEST_F(Menus, UkrainianDeviceShowsTheRussianTitle) {
     struct Case { const char* lang; const char* shown; } cases[] = {
-        {"Ukrainian", "letterRu"}, {"Japanese", "letterEn"}, {"German", "letterDe"}, {"Italian", "letterIt"}};
+        {"Ukrainian", "letterRu"}, {"Japanese", "letterEn"}, {"German", "letterDe"}, {"Italian", "letterIt"},
+        // locale codes, as --lang or the environment give them, pick the same image
+        {"uk", "letterRu"}, {"be_BY.UTF-8", "letterRu"}, {"pt_BR", "letterPt"}, {"tr", "letterTr"}, {"ja_JP", "letterEn"}};
     for (auto& c : cases) {
         SCOPED_TRACE(c.lang);
         engine().systemLanguage = c.lang;
@@ -421,3 +423,4 @@ TEST_F(Menus, CameraAspectSetsEveryCamera) {
     run(0.05);
     for (Camera* c : engine().findComponents<Camera>(true)) EXPECT_FLOAT_EQ(c->aspect(), 0.6f);
 }
+
