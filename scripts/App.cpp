@@ -1,6 +1,7 @@
 #include "scripts/App.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/System.h"
 
 namespace lk {
 
@@ -10,8 +11,9 @@ void quitApplication() {
 }
 
 bool openUrl(const std::string& url) {
-    // a link from a scene never runs anything but the browser, and only for web addresses
-    if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
+    // a link from a scene never runs anything but the browser, and only for web addresses; the
+    // launcher's own rule, so that a link it would refuse is not reported as opened
+    if (!platform::isWebLink(url)) {
         log::warn("not opening '" + url + "': only http and https links are opened");
         return false;
     }

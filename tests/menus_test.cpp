@@ -21,6 +21,9 @@
 #include "scripts/debug/HUDFPS.h"
 #include "scripts/CameraAspect.h"
 #include "scenes/ScriptingHelp.h"
+#include "scripts/App.h"
+#include "scripts/Links.h"
+#include "scripts/managers/Constants.h"
 #include "engine/anim/Animator.h"
 #include "engine/render/Sprite.h"
 
@@ -424,3 +427,35 @@ TEST_F(Menus, CameraAspectSetsEveryCamera) {
     for (Camera* c : engine().findComponents<Camera>(true)) EXPECT_FLOAT_EQ(c->aspect(), 0.6f);
 }
 
+TEST_F(Menus, LinksOpenOnlyWebAddresses) {
+    std::vector<std::string> opened;
+    engine().openUrl = [&](const std::string& u) { opened.push_back(u); };
+    struct Case { const char* url; bool opens; } cases[] = {
+        {"https://example.com/a?b=1", true}, {"http://example.com", true}, {"HTTPS://example.com", true},
+        {"file:///etc/passwd", false}, {"javascript:alert(1)", false}, {"https://", false},
+        {"https://example.com/a b", false}, {"https://example.com/\n--x", false}, {"https://ex.com/\x01", false}, {"", false}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        opened.clear();
+        SceneObject* o = engine().createObject("link");
+        o->add<OpenUrlOnClick>()->url = c.url;
+        o->send("OnClick");
+        EXPECT_EQ(!opened.empty(), c.opens);
+        if (c.opens) EXPECT_EQ(opened[0], c.url);
+        EXPECT_EQ(openUrl(c.url), c.opens);
+    }
+    // the store link follows the target platform
+    opened.clear();
+    SceneObject* store = engine().createObject("store");
+    auto* any = store->add<OpenUrlOnClickForAnyPlatform>();
+    any->androidUrl = "https://play.example/app";
+    any->iOsUrl = "https://apps.example/app";
+    std::string was = Constants::targetPlatform;
+    for (std::string platform : {"android", "iOs", "desktop"}) {
+        Constants::targetPlatform = platform;
+        store->send("OnClick");
+    }
+    Constants::targetPlatform = was;
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://play.example/app", "https://apps.example/app"}));
+    engine().openUrl = nullptr;
+}
