@@ -281,6 +281,31 @@ TEST_F(Menus, ContinueAfterTheLastLevelPicksTheFirstAvailable) {
     EXPECT_EQ(engine().activeSceneName(), "Level001");
 }
 
+TEST_F(Menus, ContinueAfterTheLastLevelWithNoneWaitingOpensTheLastLevel) {
+    // a scene missing from the build would load level number 1 instead and hide the pick
+    if (!engine().sceneExists(ScenesManager::levelAssociation[130]))
+        GTEST_SKIP() << ScenesManager::levelAssociation[130] << " is not in the build yet";
+    auto* pm = ProgressManager::Instance();
+    for (int n = 1; n <= 131; ++n) pm->setLevelState(n, LS::Opened);
+    pm->setLastLevel(132);
+    level("MainMenu");
+    ASSERT_TRUE(click("Continue"));
+    run(0.2);
+    EXPECT_EQ(engine().activeSceneName(), ScenesManager::levelAssociation[130]);
+}
+
+TEST_F(Menus, BackKeyInALevelLeadsToTheMainMenu) {
+    level("Level020");
+    engine().createObject("back")->add<ButtonBackGoMenu>();
+    run(0.2);
+    EXPECT_EQ(engine().activeSceneName(), "Level020");
+    engine().raw.keysHeld.insert("escape");
+    engine().frame(1.0f / 60);
+    engine().raw.keysHeld.erase("escape");
+    run(0.1);
+    EXPECT_EQ(engine().activeSceneName(), "MainMenu");
+}
+
 // --- level list ---
 
 struct Look { bool closed, opened, available, label, wait; };
