@@ -232,10 +232,12 @@ TEST(AnimClipTest, FlatTangentKeysPassThroughTheirValuesWithZeroSlope) {
         EXPECT_FLOAT_EQ(tr.sample(k.time), k.value);
         // next to a key the curve is far flatter than the straight line through the segment
         auto chord = [&](size_t a, size_t b) { return std::fabs((tr.keys[b].value - tr.keys[a].value) / (tr.keys[b].time - tr.keys[a].time)); };
-        if (i + 1 < tr.keys.size())
+        if (i + 1 < tr.keys.size()) {
             EXPECT_LE(std::fabs(tr.sample(k.time + h) - k.value) / h, 0.05f * chord(i, i + 1) + 1e-3f);
-        if (i > 0)
+        }
+        if (i > 0) {
             EXPECT_LE(std::fabs(k.value - tr.sample(k.time - h)) / h, 0.05f * chord(i - 1, i) + 1e-3f);
+        }
     }
     // halfway through a segment the ease is at half the rise, steepest there (1.5 x linear)
     EXPECT_NEAR(tr.sample(0.1f), 1.5f, 1e-5f);

@@ -204,7 +204,7 @@ TEST_F(Events, ObjectEventsRunAction) {
             EXPECT_EQ(partState(part), a.to);
             EXPECT_EQ(oe->isEnabled(), a.to);
             for (OE::Object other : parts)  // nothing else changes
-                if (other != part) EXPECT_TRUE(partState(other)) << (int)other;
+                if (other != part) { EXPECT_TRUE(partState(other)) << (int)other; }
         }
 }
 

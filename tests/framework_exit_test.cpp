@@ -132,7 +132,7 @@ TEST_F(Door, ProgressRecordedOnOpening) {
         EXPECT_TRUE(adRequested());
         EXPECT_TRUE(shown("Exit/exit_button"));
         for (auto& [k, v] : c.after) EXPECT_EQ(pref(k), v) << k;
-        if (c.unchanged) EXPECT_EQ(engine().prefs().all(), stored);
+        if (c.unchanged) { EXPECT_EQ(engine().prefs().all(), stored); }
     }
 }
 

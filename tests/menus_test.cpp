@@ -89,7 +89,7 @@ TEST_F(Menus, PauseStopsDelayedCallsAndPhysicsAndMutesUntilClosed) {
     level("Level005");
     SceneObject* probe = engine().createObject("probe");
     auto* counter = probe->add<Counter>();
-    auto* body = probe->add<Rigidbody2D>();
+    probe->add<Rigidbody2D>();  // falls while the game runs
     ASSERT_EQ(engine().masterVolume, 1);
     ASSERT_TRUE(click("pause_button"));
     run(0.3);
@@ -148,7 +148,7 @@ TEST_F(Menus, LeavingWhileTheMenuOpensNeverFreezesTheNextScene) {
         EXPECT_EQ(engine().timeScale, 1);
         std::string want = button == "restart_button" ? "Level005" : button == "menu_button" ? "MainMenu" : "Level020";
         EXPECT_EQ(engine().activeSceneName(), want);
-        if (button == "restart_button") EXPECT_GE(engine().sceneFrames(), 1);
+        if (button == "restart_button") { EXPECT_GE(engine().sceneFrames(), 1); }
     }
 }
 
@@ -466,7 +466,7 @@ TEST_F(Menus, LinksOpenOnlyWebAddresses) {
         o->add<OpenUrlOnClick>()->url = c.url;
         o->send("OnClick");
         EXPECT_EQ(!opened.empty(), c.opens);
-        if (c.opens) EXPECT_EQ(opened[0], c.url);
+        if (c.opens) { EXPECT_EQ(opened[0], c.url); }
         EXPECT_EQ(openUrl(c.url), c.opens);
     }
     // the store link follows the target platform

@@ -348,11 +348,6 @@ struct Ctx : FieldCtx {
     }
 };
 
-std::string objLabel(const json& o) {
-    if (o.contains("name") && o["name"].is_string()) return o["name"].get<std::string>();
-    return "(unnamed)";
-}
-
 }  // namespace
 
 std::vector<SceneObject*> SceneLoader::build(const json& file, Scene& out) {
