@@ -1,6 +1,8 @@
 // Menus: the in-level menu (pause, restart, skip, main menu), the level list, the main menu's
 // Back key and the scene utilities, driven through real scenes and UI clicks.
 #include <gtest/gtest.h>
+#include <filesystem>
+#include <fstream>
 #include <cmath>
 #include <memory>
 #include "engine/ads/AdNetwork.h"
@@ -282,9 +284,24 @@ TEST_F(Menus, ContinueAfterTheLastLevelPicksTheFirstAvailable) {
 }
 
 TEST_F(Menus, ContinueAfterTheLastLevelWithNoneWaitingOpensTheLastLevel) {
-    // a scene missing from the build would load level number 1 instead and hide the pick
-    if (!engine().sceneExists(ScenesManager::levelAssociation[130]))
-        GTEST_SKIP() << ScenesManager::levelAssociation[130] << " is not in the build yet";
+    // The last level's scene must be in the build, or its load would fall back to level 1 and
+    // hide the pick: until it is, a build of the menu and a bare last level stands in.
+    namespace fs = std::filesystem;
+    std::string real = engine().root();
+    struct Restore { std::string r; ~Restore() { engine().setRoot(r); } } restore{real};
+    const std::string& last = ScenesManager::levelAssociation[130];
+    if (!engine().sceneExists(last)) {
+        fs::path root = fs::path(LK_BINARY_DIR) / "menus_last_level_root";
+        fs::remove_all(root);
+        fs::create_directories(root / "scenes" / "last");
+        fs::create_directory_symlink(fs::path(real) / "resources", root / "resources");
+        fs::copy(fs::path(real) / "scenes" / "MainMenu", root / "scenes" / "MainMenu", fs::copy_options::recursive);
+        fs::copy(fs::path(real) / "scenes" / "prefabs", root / "scenes" / "prefabs", fs::copy_options::recursive);
+        std::ofstream(root / "scenes" / "last" / (last + ".json")) << "{ \"objects\": [] }\n";
+        engine().setRoot(root.string());
+        engine().scanScenes();
+        ASSERT_TRUE(engine().sceneExists(last));
+    }
     auto* pm = ProgressManager::Instance();
     for (int n = 1; n <= 131; ++n) pm->setLevelState(n, LS::Opened);
     pm->setLastLevel(132);
