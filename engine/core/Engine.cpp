@@ -1,5 +1,6 @@
 #include "engine/core/Engine.h"
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <unordered_map>
@@ -24,7 +25,13 @@ Engine& Engine::get() {
     return e;
 }
 
+double Engine::secondsSinceStart() const {
+    long long now = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    return (now - startedNs_) / 1e9;
+}
+
 Engine::Engine() {
+    startedNs_ = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
     const char* r = std::getenv("LATCHKEY_ROOT");
     setRoot(r && *r ? r : LK_SOURCE_DIR);
 }

@@ -142,6 +142,8 @@ public:
     std::function<void()> quit;
     bool quitRequested = false;
     bool keepScreenAwake = false;  // the platform keeps the screen from sleeping when set
+    // When the engine came up (at static initialisation, i.e. the start of the process).
+    double secondsSinceStart() const;
     std::string systemLanguage = "English";
     bool headless = true;
     bool devicePath = false;   // run input as the phone build does (touches, accelerometer)
@@ -184,6 +186,7 @@ private:
     double time_ = 0, utime_ = 0, fixedAccum_ = 0;
     long frames_ = 0;
     unsigned long serial_ = 0;
+    long long startedNs_ = 0;
     bool inFixed_ = false;
 
     struct Invoke {

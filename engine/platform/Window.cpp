@@ -448,7 +448,8 @@ int runWindowed(const WindowOptions& o) {
         if (sdl.window) SDL_RenderPresent(sdl.renderer);
         if (frame == 1)
             log::info("first frame after " + std::to_string((int)std::lround(
-                std::chrono::duration<double, std::milli>(clock::now() - started).count())) + " ms");
+                std::chrono::duration<double, std::milli>(clock::now() - started).count())) + " ms (" +
+                std::to_string((int)std::lround(e.secondsSinceStart() * 1000)) + " ms since the process started)");
         if (done) break;
         // without vsync, keep to about 60 frames a second instead of spinning a core
         if (o.screenshot.empty()) {
