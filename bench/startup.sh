@@ -30,8 +30,9 @@ done
 echo "headless start+level+walkthrough+quit ($folder): ${best} ms best of 10 (target 25 ms), peak $((peak / 1024)) MiB (target 13 MiB)"
 
 if command -v xvfb-run >/dev/null 2>&1; then
-    /usr/bin/time -f "%e %M" -o "$stats" xvfb-run -a "$bin" --screenshot /tmp/latchkey_start.png --frames 1 >"$log" 2>&1
-    first=$(grep -o 'first frame after [0-9]* ms' "$log" | head -1)
+    # two frames: the picture is written after the last one, so the first frame's time is clean
+    /usr/bin/time -f "%e %M" -o "$stats" xvfb-run -a "$bin" --screenshot /tmp/latchkey_start.png --frames 2 >"$log" 2>&1
+    first=$(grep -o 'first frame after .*started' "$log" | head -1)
     echo "windowed (Xvfb): ${first:-first frame not reported}, target 100 ms"
     peakw=$(cut -d' ' -f2 "$stats")
     echo "windowed peak (xvfb-run and the game together): $((peakw / 1024)) MiB, target 40 MiB"
