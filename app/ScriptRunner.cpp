@@ -332,12 +332,12 @@ ParseResult parseScript(const std::string& text, const std::string& fileName) {
 
 namespace {
 
-std::vector<SceneObject*> candidatesOf(const std::string& spec, bool activeOnly, std::string& error) {
+std::vector<SceneObject*> candidatesOf(const std::string& wanted, bool activeOnly, std::string& error) {
     Engine& e = engine();
     std::vector<SceneObject*> out;
     auto ok = [&](SceneObject* o) { return !o->destroyed() && (!activeOnly || o->activeInHierarchy()); };
-    if (spec[0] == '@') {
-        std::string cls = spec.substr(1);
+    if (wanted[0] == '@') {
+        std::string cls = wanted.substr(1);
         if (!Registry::get().find(cls)) { error = "no component class named '" + cls + "'"; return out; }
         for (auto* o : e.allObjects()) {
             if (!ok(o)) continue;
@@ -346,9 +346,9 @@ std::vector<SceneObject*> candidatesOf(const std::string& spec, bool activeOnly,
         }
         return out;
     }
-    size_t slash = spec.find('/');
-    std::string first = spec.substr(0, slash);
-    std::string rest = slash == std::string::npos ? "" : spec.substr(slash + 1);
+    size_t slash = wanted.find('/');
+    std::string first = wanted.substr(0, slash);
+    std::string rest = slash == std::string::npos ? "" : wanted.substr(slash + 1);
     for (auto* o : e.allObjects()) {
         if (o->name != first || !ok(o)) continue;
         SceneObject* r = rest.empty() ? o : o->findChild(rest);
@@ -359,20 +359,20 @@ std::vector<SceneObject*> candidatesOf(const std::string& spec, bool activeOnly,
 
 }  // namespace
 
-SceneObject* resolveObject(const std::string& spec, bool activeOnly, std::string& error) {
+SceneObject* resolveObject(const std::string& wanted, bool activeOnly, std::string& error) {
     error.clear();
-    if (spec.empty()) { error = "empty object name"; return nullptr; }
+    if (wanted.empty()) { error = "empty object name"; return nullptr; }
     if (!engine().scene()) { error = "no scene is loaded (start the script with 'scene NAME')"; return nullptr; }
-    auto c = candidatesOf(spec, activeOnly, error);
+    auto c = candidatesOf(wanted, activeOnly, error);
     if (!error.empty()) return nullptr;
     if (c.size() == 1) return c[0];
     if (c.empty()) {
-        std::string what = spec[0] == '@' ? "no " + std::string(activeOnly ? "active " : "") + "object carries " + spec.substr(1)
-                                          : "no " + std::string(activeOnly ? "active " : "") + "object '" + spec + "'";
+        std::string what = wanted[0] == '@' ? "no " + std::string(activeOnly ? "active " : "") + "object carries " + wanted.substr(1)
+                                          : "no " + std::string(activeOnly ? "active " : "") + "object '" + wanted + "'";
         // an inactive match explains most of these mistakes
         if (activeOnly) {
             std::string dummy;
-            auto all = candidatesOf(spec, false, dummy);
+            auto all = candidatesOf(wanted, false, dummy);
             if (!all.empty()) what += " (" + all[0]->path() + " exists but is inactive)";
         }
         error = what;
@@ -381,7 +381,7 @@ SceneObject* resolveObject(const std::string& spec, bool activeOnly, std::string
     std::string names;
     for (size_t i = 0; i < c.size() && i < 8; ++i) names += (i ? ", " : "") + c[i]->path();
     if (c.size() > 8) names += ", ...";
-    error = std::to_string(c.size()) + " objects match '" + spec + "': " + names;
+    error = std::to_string(c.size()) + " objects match '" + wanted + "': " + names;
     return nullptr;
 }
 
@@ -484,9 +484,9 @@ private:
     }
     static long framesFor(float seconds) { return std::max(1L, (long)std::lround(seconds * 60.0)); }
 
-    SceneObject* object(const std::string& spec, bool activeOnly = true) {
+    SceneObject* object(const std::string& wanted, bool activeOnly = true) {
         std::string err;
-        SceneObject* o = resolveObject(spec, activeOnly, err);
+        SceneObject* o = resolveObject(wanted, activeOnly, err);
         if (!o) fail(err);
         return o;
     }

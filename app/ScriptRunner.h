@@ -81,7 +81,7 @@ Vec2 screenPointOf(SceneObject* o);
 
 // Resolves OBJ: name, path or @Class. Null with `error` naming the candidates when none or
 // several match. `activeOnly` limits the search to objects active in the hierarchy.
-SceneObject* resolveObject(const std::string& spec, bool activeOnly, std::string& error);
+SceneObject* resolveObject(const std::string& wanted, bool activeOnly, std::string& error);
 
 }  // namespace script
 

@@ -316,7 +316,7 @@ struct BadCase {
     const char* expect; // part of the message
 };
 
-TEST(AnimLoadTest, BadDescriptionsAreLoadErrors) {
+TEST(AnimLoadTest, BadDefinitionsAreLoadErrors) {
     const std::vector<BadCase> cases{
         {"unknown property", R"("clips": { "c": { "wobble": [[0, 1]] } }, "animator": { "states": { "idle": { "clip": "c" } } })",
          "unknown property 'wobble'"},

@@ -87,7 +87,7 @@ TEST(Synth, WavesDifferAndNoiseIsRepeatable) {
     EXPECT_GT(zeroCrossings(n1.samples, 0, n1.samples.size()), 200);
 }
 
-TEST(Synth, BadDescriptionsSayWhatIsWrongWithoutBlowingUp) {
+TEST(Synth, BadDefinitionsSayWhatIsWrongWithoutBlowingUp) {
     struct Case { const char* desc; size_t maxSamples; };
     const Case cases[] = {
         {R"({"tone": 440, "length": -1})", 0},

@@ -40,7 +40,7 @@ Interp interpOf(const json& v, const std::string& what, FieldCtx& ctx) {
 }
 
 // "x": [[t, v], ...] or {"interp": "flat", "keys": [[t, v], ...]}
-void readTrack(AnimClip& clip, const std::string& clipName, const std::string& path, const json& spec, FieldCtx& ctx) {
+void readTrack(AnimClip& clip, const std::string& clipName, const std::string& path, const json& trackDef, FieldCtx& ctx) {
     std::string what = "clip '" + clipName + "', " + path;
     std::string target;
     std::vector<AnimProp> props;
@@ -49,12 +49,12 @@ void readTrack(AnimClip& clip, const std::string& clipName, const std::string& p
                  "' (a property is x, y, z, pos, rot, rot.x, rot.y, rot.z, scale, scale.x, scale.y, scale.z, color, "
                  "color.r, color.g, color.b, color.a, active or drawn, after an optional child path)");
     Interp interp = Interp::Linear;
-    const json* keys = &spec;
-    if (spec.is_object()) {
-        onlyKeys(spec, {"keys", "interp"}, what, ctx);
-        if (spec.contains("interp")) interp = interpOf(spec["interp"], what, ctx);
-        if (!spec.contains("keys")) ctx.fail(what + ": needs \"keys\"");
-        keys = &spec["keys"];
+    const json* keys = &trackDef;
+    if (trackDef.is_object()) {
+        onlyKeys(trackDef, {"keys", "interp"}, what, ctx);
+        if (trackDef.contains("interp")) interp = interpOf(trackDef["interp"], what, ctx);
+        if (!trackDef.contains("keys")) ctx.fail(what + ": needs \"keys\"");
+        keys = &trackDef["keys"];
     }
     if (!keys->is_array() || keys->empty()) ctx.fail(what + ": expected a list of keys [[time, value], ...]");
     for (auto& k : *keys) {

@@ -56,7 +56,7 @@ const ClipDef* AudioClips::find(const std::string& name) {
 }
 
 static SectionRegistrar soundsSection("sounds", [](const nlohmann::json& v, const std::string& file) {
-    if (!v.is_object()) throw LoadError(file + ": \"sounds\" maps names to sound descriptions");
+    if (!v.is_object()) throw LoadError(file + ": \"sounds\" maps names to sound definitions");
     for (auto it = v.begin(); it != v.end(); ++it) AudioClips::get().define(it.key(), it.value(), file);
 });
 

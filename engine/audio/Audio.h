@@ -13,7 +13,7 @@ namespace lk {
 struct ClipDef {
     std::string name;
     float length = 0.2f;   // seconds
-    nlohmann::json desc;   // synthesis description or {"wav": "file"}
+    nlohmann::json desc;   // synthesis settings or {"wav": "file"}
 };
 
 class AudioClips {

@@ -1,5 +1,5 @@
 #pragma once
-// Turns a clip description into PCM samples, so short sounds need no files:
+// Turns a clip definition into PCM samples, so short sounds need no files:
 //   {"tone": 440, "length": 0.2}                       a sine tone
 //   {"sweep": [800, 200], "length": 0.3}               a glide between two pitches
 //   {"noise": true, "length": 0.1}                     a noise burst
@@ -18,10 +18,10 @@ constexpr float kMaxSeconds = 60;  // a typo in a scene file must not eat the me
 
 struct Result {
     std::vector<int16_t> samples;  // mono
-    std::string error;             // set when part of the description was not understood
+    std::string error;             // set when part of the sound definition was not understood
 };
 
-// Seconds the description lasts (the same rule the engine uses for clip lengths).
+// Seconds the sound definition lasts (the same rule the engine uses for clip lengths).
 float lengthOf(const nlohmann::json& desc);
 Result render(const nlohmann::json& desc, int sampleRate);
 

@@ -281,7 +281,7 @@ public:
             }});
         return *this;
     }
-    // A field read by custom code (e.g. a shape description).
+    // A field read by custom code (e.g. a shape definition).
     ClassBuilder& custom(const std::string& name, std::function<void(T&, const json&, FieldCtx&)> f) {
         c_->fields.push_back(FieldInfo{
             name, [f](Component* comp, const json& v, FieldCtx& ctx) { f(*static_cast<T*>(comp), v, ctx); },

@@ -117,7 +117,7 @@ public:
 
     Scene* scene() const { return scene_; }
 
-    // Authoring data: the JSON description this object was built from (for copies and reload).
+    // Authoring data: where this object was written in its scene file (for copies and reload).
     int sourceLine = 0;
     std::string sourceFile;
 

@@ -450,10 +450,10 @@ std::vector<SceneObject*> SceneLoader::build(const json& file, Scene& out) {
         }
         for (auto& cls : order) {
             ctx.cur.field = cls;
-            const json& spec = comps[cls];
+            const json& compDef = comps[cls];
             std::string compFile = objFile, compLine = objLine;
-            if (spec.is_object() && spec.contains("@line")) compLine = lineOf(spec);
-            if (spec.is_object() && spec.contains("@file") && spec["@file"].is_string()) compFile = spec["@file"].get<std::string>();
+            if (compDef.is_object() && compDef.contains("@line")) compLine = lineOf(compDef);
+            if (compDef.is_object() && compDef.contains("@file") && compDef["@file"].is_string()) compFile = compDef["@file"].get<std::string>();
             ctx.cur.file = compFile;
             ctx.cur.line = compLine;
             guard([&] {
@@ -461,8 +461,8 @@ std::vector<SceneObject*> SceneLoader::build(const json& file, Scene& out) {
                 if (!ci) ctx.fail("unknown component class '" + cls + "'");
                 if (!ci->make) ctx.fail("component class '" + cls + "' cannot be placed in a scene");
                 std::vector<const json*> list;
-                if (spec.is_array()) for (auto& s : spec) list.push_back(&s);
-                else list.push_back(&spec);
+                if (compDef.is_array()) for (auto& s : compDef) list.push_back(&s);
+                else list.push_back(&compDef);
                 for (const json* one : list) {
                     if (!one->is_object() && !one->is_null()) {
                         if (ci->defaultField.empty()) ctx.fail("expected the component's fields as an object");
