@@ -746,9 +746,7 @@ int runScriptMode(const Options& o) {
     Engine& e = engine();
     // A script starts from a fresh store unless one is named, so runs never touch real progress.
     if (o.prefs.empty()) {
-        auto p = std::make_unique<Prefs>();
-        p->openMemory();
-        e.setPrefs(std::move(p));
+        e.setPrefs(Prefs::inMemory());
     }
     e.random().seed(o.seed);
     if (!o.scene.empty()) {

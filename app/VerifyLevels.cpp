@@ -38,9 +38,7 @@ std::vector<LevelResult> verifyLevels(const std::vector<std::string>& table, boo
         } else {
             // each level from scratch: nothing carried over from the one before
             e.reset();
-            auto p = std::make_unique<Prefs>();
-            p->openMemory();
-            e.setPrefs(std::move(p));
+            e.setPrefs(Prefs::inMemory());
             e.random().seed(1);
             auto t0 = std::chrono::steady_clock::now();
             script::RunResult run;

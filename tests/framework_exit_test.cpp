@@ -34,9 +34,7 @@ protected:
     void SetUp() override {
         engine().reset();
         root_ = engine().root();
-        auto p = std::make_unique<Prefs>();
-        p->openMemory();
-        engine().setPrefs(std::move(p));
+        engine().setPrefs(Prefs::inMemory());
         removed.clear();
         log::setQuiet(true);
     }

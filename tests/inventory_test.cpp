@@ -46,9 +46,7 @@ protected:
     void SetUp() override {
         engine().reset();
         root_ = engine().root();
-        auto p = std::make_unique<Prefs>();
-        p->openMemory();
-        engine().setPrefs(std::move(p));
+        engine().setPrefs(Prefs::inMemory());
         heard.clear();
         log::setQuiet(true);
     }

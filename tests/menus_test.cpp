@@ -37,9 +37,7 @@ namespace {
 struct Menus : ::testing::Test {
     void SetUp() override {
         engine().reset();
-        auto p = std::make_unique<Prefs>();
-        p->openMemory();
-        engine().setPrefs(std::move(p));
+        engine().setPrefs(Prefs::inMemory());
         AdNetwork::get().reset();
         AdNetwork::get().setMode(AdMode::Test);
         AdNetwork::get().setAutoDismiss(1.0);

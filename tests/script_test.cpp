@@ -57,9 +57,7 @@ class ScriptTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine().reset();
-        auto p = std::make_unique<Prefs>();
-        p->openMemory();
-        engine().setPrefs(std::move(p));
+        engine().setPrefs(Prefs::inMemory());
         // the game installs its hooks at start-up: keep them for the tests that come after
         saved_ = scriptHooks();
         scriptHooks() = ScriptHooks{};
@@ -552,9 +550,7 @@ class DoorScript : public ::testing::Test {
 protected:
     void SetUp() override {
         engine().reset();
-        auto p = std::make_unique<Prefs>();
-        p->openMemory();
-        engine().setPrefs(std::move(p));
+        engine().setPrefs(Prefs::inMemory());
         engine().loadSceneFile(std::string(LK_SOURCE_DIR) + "/tests/scenes/framework/door.json", "Level005");
     }
     void TearDown() override {

@@ -32,9 +32,7 @@ protected:
     void SetUp() override {
         engine().reset();
         root_ = engine().root();
-        auto p = std::make_unique<Prefs>();
-        p->openMemory();
-        engine().setPrefs(std::move(p));
+        engine().setPrefs(Prefs::inMemory());
         log::setCapture(true);
         log::setQuiet(true);
         AudioClips::get().find("menu_music");  // shared sounds come from the real resources

@@ -586,8 +586,7 @@ void Engine::runSequences() {
 
 Prefs& Engine::prefs() {
     if (!prefs_) {
-        prefs_ = std::make_unique<Prefs>();
-        prefs_->openMemory();
+        prefs_ = Prefs::inMemory();
     }
     return *prefs_;
 }

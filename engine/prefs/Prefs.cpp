@@ -320,4 +320,10 @@ bool Prefs::flush() {
     return true;
 }
 
+std::unique_ptr<Prefs> Prefs::inMemory() {
+    auto p = std::make_unique<Prefs>();
+    p->openMemory();
+    return p;
+}
+
 }  // namespace lk

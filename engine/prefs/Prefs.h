@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <memory>
 #include <string>
 
 namespace lk {
@@ -20,6 +21,8 @@ public:
     // so nothing on disk is touched.
     bool open(const std::string& path);
     void openMemory();  // no file at all (tests, temporary runs)
+    // A fresh store with no file behind it.
+    static std::unique_ptr<Prefs> inMemory();
     const std::string& path() const { return path_; }
 
     int getInt(const std::string& key, int def = 0) const;

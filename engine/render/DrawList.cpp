@@ -55,12 +55,18 @@ Xform DrawList::canvasToScreen() {
     return m;
 }
 
-DrawCmd& DrawList::addCanvasShape(Shape s, Vec2 center, Vec2 size, Color fill, Color outline, float outlineWidth, float radius) {
+// A command on the canvas layer placed at a canvas point.
+static DrawCmd canvasCmd(const Xform& canvasXf, Vec2 center) {
     DrawCmd c;
     c.layer = DrawLayer::Ui;
-    c.shape = s;
-    c.xf = canvasToScreen();
+    c.xf = canvasXf;
     c.xf[2] += glm::vec3(center, 0);
+    return c;
+}
+
+DrawCmd& DrawList::addCanvasShape(Shape s, Vec2 center, Vec2 size, Color fill, Color outline, float outlineWidth, float radius) {
+    DrawCmd c = canvasCmd(canvasToScreen(), center);
+    c.shape = s;
     c.size = size;
     c.fill = fill;
     c.outline = outline;
@@ -70,11 +76,8 @@ DrawCmd& DrawList::addCanvasShape(Shape s, Vec2 center, Vec2 size, Color fill, C
 }
 
 DrawCmd& DrawList::addCanvasText(const std::string& text, Vec2 center, float size, Color color, TextAlign align, float wrapWidth) {
-    DrawCmd c;
+    DrawCmd c = canvasCmd(canvasToScreen(), center);
     c.kind = DrawCmd::Kind::Text;
-    c.layer = DrawLayer::Ui;
-    c.xf = canvasToScreen();
-    c.xf[2] += glm::vec3(center, 0);
     c.text = text;
     c.textSize = size;
     c.textColor = color;
