@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "app/LevelChecks.h"
 #include <cstdio>
 #include <dlfcn.h>
 #include <unistd.h>
@@ -149,7 +150,18 @@ int validateScenes(bool print) {
         }
     }
     if (print) std::cerr << files.size() << " scene files checked, " << bad << " with errors\n";
-    return bad;
+    LevelReport levels = checkLevels();
+    if (print) {
+        for (auto& m : levels.problems) std::cerr << m << "\n";
+        std::cerr << levels.levels << " levels in the table, " << levels.built << " built, "
+                  << levels.problems.size() << " problems";
+        if (!levels.notBuilt.empty()) {
+            std::cerr << "; " << levels.notBuilt.size() << " not built yet:";
+            for (auto& n : levels.notBuilt) std::cerr << " " << n;
+        }
+        std::cerr << "\n";
+    }
+    return bad + (int)levels.problems.size();
 }
 
 int runHeadless(const Options& o) {

@@ -37,7 +37,8 @@ std::string usage();
 int bootEngine(const Options& o, std::string& err);
 // Runs the frame loop headless for the given frames/seconds at 60 frames per second.
 int runHeadless(const Options& o);
-// Checks every scene file; prints each error; returns the number of bad files.
+// Checks every scene file and the level table; prints each error; returns the number of bad
+// files plus the number of problems with the table.
 int validateScenes(bool print);
 
 // Hooks that other parts of the app register (script runner, level verifier, window).

@@ -14,10 +14,20 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 
 def level_table():
-    src = open(os.path.join(ROOT, "scripts/managers/ScenesManager.cpp"), encoding="utf-8").read()
-    body = src[src.index("levelAssociation = {"):]
-    body = body[: body.index("};")]
-    return re.findall(r'"(Level\d+)"', body)
+    """The level order from scenes/levels.txt (the format tools/level_table.cmake reads: one scene
+    name a line, "-Name" for a scene kept out of the play order, '#' starts a comment)."""
+    path = os.path.join(ROOT, "scenes", "levels.txt")
+    table = []
+    for number, raw in enumerate(open(path, encoding="utf-8"), 1):
+        line = raw.split("#", 1)[0].strip()
+        if not line or line.startswith("-"):
+            continue
+        if not re.fullmatch(r"Level\d{3}", line):
+            raise SystemExit(f"{path}:{number}: '{line}' is not a level scene name")
+        if line in table:
+            raise SystemExit(f"{path}:{number}: {line} is already listed")
+        table.append(line)
+    return table
 
 
 def build():

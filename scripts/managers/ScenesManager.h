@@ -15,8 +15,8 @@ public:
     SceneObject* mainWrapperObject = nullptr;
     float closeDuration = 0;
 
-    // The play order of the level scenes. A level number is the 1-based position here; the
-    // number in a scene's name is not its level number.
+    // The play order of the level scenes, generated from scenes/levels.txt. A level number is
+    // the 1-based position here; the number in a scene's name is not its level number.
     static const std::array<std::string, 131> levelAssociation;
 
     // Loads the scene (or level 1 when the build has no such scene); true when it was there.
@@ -27,6 +27,8 @@ public:
     // Empty text for a number outside the table.
     std::string getLevelById(int id) const;
     static int getIdByLevelName(const std::string& levelName);
+    // The level number of a scene in the table; 0 for a scene outside it.
+    static int levelNumberOf(const std::string& sceneName);
     static bool isGameScene(const std::string& sceneName);
     bool isRunGameScene() const;
     static int getLevelsCount();

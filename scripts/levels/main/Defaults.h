@@ -3,7 +3,8 @@
 
 namespace lk {
 
-// Per-level-scene settings; publishes the scene's level id for the rest of the game.
+// Per-level-scene settings; publishes the scene's level number (from the level table) for the
+// rest of the game.
 class Defaults : public Component {
 public:
     int LevelID = 0;
