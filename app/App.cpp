@@ -39,7 +39,7 @@ std::string usage() {
            "  --record FILE           write an input script of the session\n"
            "  --screenshot FILE.png   write a picture after --frames frames\n"
            "  --list-scenes           list the scenes of the build\n"
-           "  --validate              check every scene file and exit\n"
+           "  --validate              check every scene file and the level table, and exit\n"
            "  --quiet                 keep the information log off the terminal\n"
            "  --help                  this text\n";
 }

@@ -7,3 +7,13 @@ add_test(NAME app_bad_option_is_an_error COMMAND sh -c "'$<TARGET_FILE:latchkey>
 add_test(NAME app_verify_levels COMMAND latchkey --verify-levels --quiet)
 set_tests_properties(app_validate_every_scene app_headless_main_menu app_missing_scene_is_an_error
   app_bad_option_is_an_error app_verify_levels PROPERTIES ENVIRONMENT "LATCHKEY_ROOT=${CMAKE_SOURCE_DIR}" TIMEOUT 120)
+
+# The level table checks from the command line: a faulty table fails validation, naming the
+# faults and the levels still to be written; a malformed table stops the build's generator
+# with the file and line.
+add_test(NAME app_validate_level_table_faults COMMAND sh -c
+  "LATCHKEY_ROOT='${CMAKE_SOURCE_DIR}/tests/scenes/levels/root' '$<TARGET_FILE:latchkey>' --validate 2>err3.txt; rc=$?; cat err3.txt; test $rc -eq 1 && grep -q 'levels.txt:3: Level002 (level 2) has no walkthrough' err3.txt && grep -q '1 not built yet: Level004$' err3.txt")
+add_test(NAME level_table_generator_rejects_faults COMMAND sh -c
+  "'${CMAKE_COMMAND}' -DIN='${CMAKE_SOURCE_DIR}/tests/scenes/levels/bad_table.txt' -DOUT=bad_table.cpp -DCOUNT=4 -P '${CMAKE_SOURCE_DIR}/tools/level_table.cmake' 2>err4.txt; rc=$?; cat err4.txt; test $rc -ne 0 && test ! -e bad_table.cpp && grep -q 'bad_table.txt:4: Level001 is already listed on line 2' err4.txt && grep -q \"bad_table.txt:5: 'level003' is not a level scene name\" err4.txt")
+add_test(NAME level_table_generator_counts_levels COMMAND sh -c
+  "'${CMAKE_COMMAND}' -DIN='${CMAKE_SOURCE_DIR}/scenes/levels.txt' -DOUT=short_table.cpp -DCOUNT=132 -P '${CMAKE_SOURCE_DIR}/tools/level_table.cmake' 2>err5.txt; rc=$?; cat err5.txt; test $rc -ne 0 && grep -q 'levels.txt:[0-9]*: the table lists 131 levels; the game has 132' err5.txt")
