@@ -29,21 +29,21 @@ while [ $i -lt 10 ]; do
 done
 echo "headless start+level+walkthrough+quit ($folder): ${best} ms best of 10 (target 25 ms), peak $((peak / 1024)) MiB (target 13 MiB)"
 
-if command -v Xvfb >/dev/null 2>&1; then
-    # a display server that is already up, as on a desktop; best of 5 starts
-    Xvfb :97 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-    xpid=$!
-    sleep 1.5
+. "$root/tests/xvfb.sh"
+xdir=$(mktemp -d)
+trap 'lk_xvfb_stop; rm -rf "$stats" "$log" "$xdir"' EXIT
+# a display server that is already up, as on a desktop, on a number of its own choosing; best of 5 starts
+if command -v Xvfb >/dev/null 2>&1 && lk_xvfb_start "$xdir"; then
     bestw=999999; peakw=0
     i=0
     while [ $i -lt 5 ]; do
         # two frames: the picture is written after the last one, so the first frame's time is clean
-        SDL_AUDIODRIVER=dummy DISPLAY=:97 /usr/bin/time -f "%M" -o "$stats" "$bin" --screenshot /tmp/latchkey_start.png --frames 2 >"$log" 2>&1
+        SDL_AUDIODRIVER=dummy /usr/bin/time -f "%M" -o "$stats" "$bin" --screenshot "$xdir/start.png" --frames 2 >"$log" 2>&1
         ms=$(grep -o '[0-9]* ms since the process started' "$log" | head -1 | cut -d' ' -f1)
         [ -n "$ms" ] && [ "$ms" -lt "$bestw" ] && bestw=$ms
         m=$(cat "$stats"); [ "$m" -gt "$peakw" ] && peakw=$m
         i=$((i + 1))
     done
-    kill $xpid 2>/dev/null
+    lk_xvfb_stop
     echo "windowed (Xvfb): first presented frame ${bestw} ms after the process started, best of 5 (target 100 ms), peak $((peakw / 1024)) MiB (target 40 MiB)"
 fi

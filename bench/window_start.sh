@@ -9,8 +9,8 @@ game=${1:?usage: window_start.sh GAME [RUNS]}
 runs=${2:-5}
 root=$(cd "$(dirname "$0")/.." && pwd)
 tmp=$(mktemp -d)
-xvfb_pid=""
-trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; rm -rf "$tmp"' EXIT
+. "$root/tests/xvfb.sh"
+trap 'lk_xvfb_stop; rm -rf "$tmp"' EXIT
 
 # one_run: prints the milliseconds the game logged for one start (from entering the window
 # code) and the wall time of the whole process (boot, window, two frames, exit), or nothing
@@ -42,11 +42,9 @@ series() {  # series LABEL: RUNS starts, then the figures
 }
 
 if command -v Xvfb >/dev/null 2>&1; then
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" 2>/dev/null &
-    xvfb_pid=$!
-    for ((i = 0; i < 300; ++i)); do [ -s "$tmp/display" ] && break; sleep 0.1; done
-    if [ -s "$tmp/display" ]; then
-        DISPLAY=":$(tr -d '[:space:]' < "$tmp/display")" SDL_VIDEODRIVER=x11 series "Xvfb (x11)"
+    if lk_xvfb_start "$tmp"; then
+        SDL_VIDEODRIVER=x11 series "Xvfb (x11)"
+        lk_xvfb_stop
     else
         echo "Xvfb did not start" >&2
     fi

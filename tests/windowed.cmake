@@ -1,7 +1,7 @@
 # Smoke tests of the real windowed game: it starts, draws a known scene, writes a screenshot,
 # and the picture has the right colours at known places (not whole-image comparisons).
 if(TARGET lk_platform)
-  find_program(XVFB_RUN xvfb-run)
+  find_program(LK_XVFB Xvfb)
   find_package(Python3 COMPONENTS Interpreter)
   if(Python3_FOUND)
     set(LK_PROBE ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/png_probe.py)
@@ -14,13 +14,15 @@ if(TARGET lk_platform)
     set(shot ${CMAKE_BINARY_DIR}/windowed)
     file(MAKE_DIRECTORY ${shot})
 
-    if(XVFB_RUN)
+    # each under a private Xvfb that picks its own display number (tests/xvfb.sh)
+    set(LK_UNDER_XVFB ". '${CMAKE_SOURCE_DIR}/tests/xvfb.sh' && lk_xvfb_run")
+    if(LK_XVFB)
       add_test(NAME windowed_screenshot_xvfb COMMAND sh -c
-        "rm -f '${shot}/xvfb.png' && '${XVFB_RUN}' -a '$<TARGET_FILE:latchkey>' --screenshot '${shot}/xvfb.png' --frames 30 --scene '${LK_SCREEN_SCENE}' && ${Python3_EXECUTABLE} '${CMAKE_SOURCE_DIR}/tests/png_probe.py' '${shot}/xvfb.png' ${LK_SCREEN_CHECKS}")
+        "rm -f '${shot}/xvfb.png' && ${LK_UNDER_XVFB} '$<TARGET_FILE:latchkey>' --screenshot '${shot}/xvfb.png' --frames 30 --scene '${LK_SCREEN_SCENE}' && ${Python3_EXECUTABLE} '${CMAKE_SOURCE_DIR}/tests/png_probe.py' '${shot}/xvfb.png' ${LK_SCREEN_CHECKS}")
       add_test(NAME windowed_letterbox_xvfb COMMAND sh -c
-        "rm -f '${shot}/wide.png' && LATCHKEY_WINDOW_SIZE=600x700 '${XVFB_RUN}' -a '$<TARGET_FILE:latchkey>' --screenshot '${shot}/wide.png' --frames 5 --scene '${LK_SCREEN_SCENE}' && ${Python3_EXECUTABLE} '${CMAKE_SOURCE_DIR}/tests/png_probe.py' '${shot}/wide.png' bars=#000000 240,400=#ff0000 360,400=#00ff00 80,230=#ffff00")
+        "rm -f '${shot}/wide.png' && ${LK_UNDER_XVFB} env LATCHKEY_WINDOW_SIZE=600x700 '$<TARGET_FILE:latchkey>' --screenshot '${shot}/wide.png' --frames 5 --scene '${LK_SCREEN_SCENE}' && ${Python3_EXECUTABLE} '${CMAKE_SOURCE_DIR}/tests/png_probe.py' '${shot}/wide.png' bars=#000000 240,400=#ff0000 360,400=#00ff00 80,230=#ffff00")
       add_test(NAME windowed_main_menu_xvfb COMMAND sh -c
-        "rm -f '${shot}/menu.png' && '${XVFB_RUN}' -a '$<TARGET_FILE:latchkey>' --screenshot '${shot}/menu.png' --frames 30 && ${Python3_EXECUTABLE} '${CMAKE_SOURCE_DIR}/tests/png_probe.py' '${shot}/menu.png'")
+        "rm -f '${shot}/menu.png' && ${LK_UNDER_XVFB} '$<TARGET_FILE:latchkey>' --screenshot '${shot}/menu.png' --frames 30 && ${Python3_EXECUTABLE} '${CMAKE_SOURCE_DIR}/tests/png_probe.py' '${shot}/menu.png'")
       set_tests_properties(windowed_screenshot_xvfb windowed_letterbox_xvfb windowed_main_menu_xvfb
         PROPERTIES ENVIRONMENT "${LK_WIN_ENV}" TIMEOUT 60 LABELS windowed)
     endif()

@@ -13,9 +13,10 @@
 
 set -u
 
+. "${BASH_SOURCE[0]%/*}/xvfb.sh" || exit 2
+
 LK_SKIP=77
 LK_TMP=""
-LK_XVFB_PID=""
 LK_GAME_PID=""
 LK_WID=""
 
@@ -23,7 +24,7 @@ lk_fail() { echo "FAIL: $*" >&2; [ -n "$LK_TMP" ] && [ -f "$LK_TMP/log.txt" ] &&
 
 lk_cleanup() {
     [ -n "$LK_GAME_PID" ] && kill "$LK_GAME_PID" 2>/dev/null && wait "$LK_GAME_PID" 2>/dev/null
-    [ -n "$LK_XVFB_PID" ] && kill "$LK_XVFB_PID" 2>/dev/null && wait "$LK_XVFB_PID" 2>/dev/null
+    lk_xvfb_stop
     [ -n "$LK_TMP" ] && [ -z "${LK_KEEP:-}" ] && rm -rf "$LK_TMP"
     return 0
 }
@@ -50,10 +51,7 @@ lk_has_line() { [ -f "$1" ] && grep -q -- "$2" "$1"; }
 lk_start_xvfb() {
     LK_TMP=$(mktemp -d "${TMPDIR:-/tmp}/lk-xdotool.XXXXXX")
     trap lk_cleanup EXIT
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$LK_TMP/display" 2>"$LK_TMP/xvfb.err" &
-    LK_XVFB_PID=$!
-    lk_poll 30 test -s "$LK_TMP/display" || { cat "$LK_TMP/xvfb.err" >&2; lk_fail "Xvfb did not start"; }
-    export DISPLAY=":$(tr -d '[:space:]' < "$LK_TMP/display")"
+    lk_xvfb_start "$LK_TMP" || lk_fail "Xvfb did not start"
 }
 
 # lk_start_game GAME SCENE [ARGS...]: the game in the background, its log in $LK_TMP/log.txt;
