@@ -1,7 +1,7 @@
 #!/bin/sh
 # Start-up cost, measured as a whole process:
-#   headless: start, load a level, play its walkthrough, quit  (target 25 ms, 13 MiB peak)
-#   windowed: start to the first presented frame under Xvfb    (target 100 ms, 40 MiB peak)
+#   headless: start, load a level, play its walkthrough, quit  (target 8 ms, 8 MiB peak)
+#   windowed: start to the first presented frame under Xvfb    (target 60 ms, 32 MiB peak)
 #   bench/startup.sh [path/to/latchkey] [scene-folder]   (defaults: build/latchkey, 005)
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -27,7 +27,7 @@ while [ $i -lt 10 ]; do
     [ "$2" -gt "$peak" ] && peak=$2
     i=$((i + 1))
 done
-echo "headless start+level+walkthrough+quit ($folder): ${best} ms best of 10 (target 25 ms), peak $((peak / 1024)) MiB (target 13 MiB)"
+echo "headless start+level+walkthrough+quit ($folder): ${best} ms best of 10 (target 8 ms), peak $((peak / 1024)) MiB (target 8 MiB)"
 
 . "$root/tests/xvfb.sh"
 xdir=$(mktemp -d)
@@ -45,5 +45,5 @@ if command -v Xvfb >/dev/null 2>&1 && lk_xvfb_start "$xdir"; then
         i=$((i + 1))
     done
     lk_xvfb_stop
-    echo "windowed (Xvfb): first presented frame ${bestw} ms after the process started, best of 5 (target 100 ms), peak $((peakw / 1024)) MiB (target 40 MiB)"
+    echo "windowed (Xvfb): first presented frame ${bestw} ms after the process started, best of 5 (target 60 ms), peak $((peakw / 1024)) MiB (target 32 MiB)"
 fi
