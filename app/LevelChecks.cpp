@@ -164,12 +164,13 @@ LevelReport checkLevels() {
             r.problems.push_back(at(t.path, en.line) + who + " has no hint (" + hint + ")");
         else if (std::string p = hintProblem(hint); !p.empty())
             r.problems.push_back(p + " for " + who);
-        // the level number comes from the table; a file that still writes one must agree
+        // the level number comes from the table alone: a file that writes one is a second
+        // place to keep in step, and one that disagrees would mislead its reader
         for (auto& s : levelIdsOf(info->file))
-            if (s.value != level)
-                r.problems.push_back(at(s.file, s.line) + "LevelID " + std::to_string(s.value) +
-                                     " disagrees with the level table, where " + who + " is listed (" +
-                                     place(t.path, en.line) + ")");
+            r.problems.push_back(at(s.file, s.line) + "LevelID " + std::to_string(s.value) +
+                                 (s.value == level ? " is written here, but" : " disagrees with the level table:") +
+                                 " " + who + " takes its number from " + place(t.path, en.line) +
+                                 "; remove the LevelID");
     }
 
     for (auto& s : e.catalog()) {

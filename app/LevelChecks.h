@@ -1,8 +1,9 @@
 #pragma once
 // What `--validate` checks about the level table (scenes/levels.txt) beyond each scene file:
 // every level that is built has its scene file, walkthrough and hint in both languages; no
-// level scene is left out of the table by accident; a LevelID written in a scene file agrees
-// with the table. Levels not written yet are counted, not errors.
+// level scene is left out of the table by accident; no scene file writes a level number
+// (a table scene gets it from the table, a scene outside the table has none). Levels not
+// written yet are counted, not errors.
 #include <string>
 #include <vector>
 

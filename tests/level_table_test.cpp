@@ -52,8 +52,10 @@ TEST_F(LevelTable, FixtureFaultsEachReportedWithFileAndLine) {
         {scenes + "/levels.txt:3: ", "Level002 (level 2) has no walkthrough"},
         {scenes + "/003/hint.json:1: ", "no Russian text (\"ru\") for Level003 (level 3)"},
         {scenes + "/levels.txt:7: ", "Level005 (level 5): " + scenes + "/005 has no scene file Level005.json"},
-        {scenes + "/006/Level006.json:3: ", "LevelID 2 disagrees with the level table, where Level006 (level 6) is listed (" +
-                                                scenes + "/levels.txt:8)"},
+        {scenes + "/001/Level001.json:1: ", "LevelID 1 is written here, but Level001 (level 1) takes its number from " +
+                                                scenes + "/levels.txt:2; remove the LevelID"},
+        {scenes + "/006/Level006.json:3: ", "LevelID 2 disagrees with the level table: Level006 (level 6) takes its number from " +
+                                                scenes + "/levels.txt:8; remove the LevelID"},
         {scenes + "/009/Level009.json:1: ", "Level009 is not in the level table"},
         {scenes + "/extra/Extra.json:4: ", "LevelID 3 claims a level, but Extra is not in the level table"},
     };
@@ -62,11 +64,11 @@ TEST_F(LevelTable, FixtureFaultsEachReportedWithFileAndLine) {
                                  [&](const std::string& p) { return p.starts_with(e.where + e.what); });
         EXPECT_TRUE(found) << "missing: " << e.where << e.what << "\ngot:\n" << joined(r.problems);
     }
-    // nothing else: the complete level, the one that agrees with its LevelID and the kept-out scene are fine
+    // nothing else: the complete level and the kept-out scene are fine
     EXPECT_EQ(r.problems.size(), std::size(expected)) << joined(r.problems);
     EXPECT_EQ(r.notBuilt, std::vector<std::string>{"Level004"});
-    EXPECT_EQ(r.levels, 6);
-    EXPECT_EQ(r.built, 4);
+    EXPECT_EQ(r.levels, 7);
+    EXPECT_EQ(r.built, 5);
 }
 
 TEST_F(LevelTable, RealTreeIsClean) {
