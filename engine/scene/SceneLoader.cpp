@@ -4,6 +4,7 @@
 #include <iterator>
 #include <sstream>
 #include "engine/core/Log.h"
+#include "engine/scene/SceneExpand.h"
 
 namespace fs = std::filesystem;
 
@@ -122,10 +123,36 @@ json srcOf(const std::string& file, int line) { return json::array({file, line})
                     ": object '" + where + name + "': remove: nothing named '" + name + "' to remove");
 }
 
+json* findEntry(json& objects, const std::string& path) {
+    size_t slash = path.find('/');
+    std::string first = path.substr(0, slash);
+    for (auto& o : objects) {
+        if (!o.is_object() || o.value("name", "") != first) continue;
+        if (slash == std::string::npos) return &o;
+        if (!o.contains("children")) return nullptr;
+        return findEntry(o["children"], path.substr(slash + 1));
+    }
+    return nullptr;
+}
+
+void dropRemoved(json& objects) {
+    json kept = json::array();
+    for (auto& o : objects) {
+        if (o.is_object() && o.value("remove", false)) continue;
+        if (o.is_object() && o.contains("children")) dropRemoved(o["children"]);
+        kept.push_back(std::move(o));
+    }
+    objects = std::move(kept);
+}
+
+}  // namespace
+
+namespace scene {
+
 // Deep merge of an object entry over an included one of the same name. The merged entry keeps
 // the included object's place; each overriding value records its own file and line
 // ("@src.<key>") so errors point at the override.
-void mergeObject(json& base, const json& over, const std::string& where = "") {
+void mergeObject(json& base, const json& over, const std::string& where) {
     const std::string ofile = over.value("@file", std::string("?"));
     const int oline = over.value("@line", 0);
     for (auto it = over.begin(); it != over.end(); ++it) {
@@ -171,29 +198,7 @@ void mergeObject(json& base, const json& over, const std::string& where = "") {
     }
 }
 
-json* findEntry(json& objects, const std::string& path) {
-    size_t slash = path.find('/');
-    std::string first = path.substr(0, slash);
-    for (auto& o : objects) {
-        if (!o.is_object() || o.value("name", "") != first) continue;
-        if (slash == std::string::npos) return &o;
-        if (!o.contains("children")) return nullptr;
-        return findEntry(o["children"], path.substr(slash + 1));
-    }
-    return nullptr;
-}
-
-void dropRemoved(json& objects) {
-    json kept = json::array();
-    for (auto& o : objects) {
-        if (o.is_object() && o.value("remove", false)) continue;
-        if (o.is_object() && o.contains("children")) dropRemoved(o["children"]);
-        kept.push_back(std::move(o));
-    }
-    objects = std::move(kept);
-}
-
-}  // namespace
+}  // namespace scene
 
 json SceneLoader::readAnnotated(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -213,7 +218,7 @@ json SceneLoader::resolveFile(const std::string& path, int depth) {
     if (!f.is_object()) throw LoadError(path + ":1: a scene file is a JSON object");
     for (auto it = f.begin(); it != f.end(); ++it) {
         const std::string& k = it.key();
-        if (k[0] == '@' || k == "include" || k == "set" || k == "objects" || k == "name" || k == "comment") continue;
+        if (k[0] == '@' || k == "include" || k == "set" || k == "objects" || k == "templates" || k == "name" || k == "comment") continue;
         if (!sections().count(k)) throw LoadError(path + ":" + lineOf(f) + ": unknown top-level key '" + k + "'");
     }
     json objects = f.contains("objects") ? std::move(f["objects"]) : json::array();
@@ -224,6 +229,7 @@ json SceneLoader::resolveFile(const std::string& path, int depth) {
     result["@file"] = path;
     json merged = json::array();
     json sectionsAcc = json::object();
+    scene::Templates templates;  // an included file's, then this file's own over them
     if (f.contains("include")) {
         json inc = f["include"];
         if (inc.is_string()) inc = json::array({inc});
@@ -235,10 +241,18 @@ json SceneLoader::resolveFile(const std::string& path, int depth) {
             std::string incPath = engine().scenesDir() + "/" + name + ".json";
             json sub = resolveFile(incPath, depth + 1);
             for (auto& o : sub["objects"]) merged.push_back(std::move(o));
+            for (auto it = sub["@templates"].begin(); it != sub["@templates"].end(); ++it) templates[it.key()] = *it;
             for (auto it = sub.begin(); it != sub.end(); ++it)
                 if (it.key() != "objects" && it.key()[0] != '@') sectionsAcc[it.key()] = *it;
         }
     }
+    if (f.contains("templates")) {
+        if (!f["templates"].is_object()) throw LoadError(path + ":" + lineOf(f) + ": \"templates\" maps names to object entries");
+        scene::readTemplates(f["templates"], path, templates);
+    }
+    scene::expandObjects(objects, templates);
+    result["@templates"] = json::object();
+    for (auto& [name, t] : templates) result["@templates"][name] = t;
     for (auto& o : objects) {
         if (!o.is_object()) throw LoadError(path + ":" + lineOf(f) + ": an object entry must be a JSON object");
         json* same = nullptr;
@@ -247,7 +261,7 @@ json SceneLoader::resolveFile(const std::string& path, int depth) {
                 if (m.value("name", "") == o["name"]) { same = &m; break; }
         if (same) {
             if (o.value("remove", false)) (*same)["remove"] = true;
-            else mergeObject(*same, o);
+            else scene::mergeObject(*same, o);
         } else {
             if (o.value("remove", false)) nothingToRemove(o, "");
             merged.push_back(std::move(o));
