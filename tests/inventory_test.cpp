@@ -129,6 +129,29 @@ TEST_F(Inv, BarCollectsItsSlotsAndLabelsTheDoor) {
     EXPECT_EQ(bar()->removeActiveEntity(), nullptr);  // no slot active: nothing happens
 }
 
+// The slots are triggers: a body that falls onto the bar passes them, over a slot or into
+// the narrow gap between two, instead of coming to rest on (or lodged between) them.
+TEST_F(Inv, AFallingBodyDoesNotCollideWithTheSlots) {
+    load("items.json");
+    for (int i = 0; i < 6; ++i) {
+        Collider2D* c = slot(i)->object()->get<Collider2D>();
+        ASSERT_NE(c, nullptr);
+        EXPECT_TRUE(c->isTrigger) << slot(i)->object()->name;
+    }
+    struct Case { const char* what; float x, width; };
+    for (const Case& c : {Case{"over slot1", -2.5f, 0.4f}, Case{"into the gap of slots 1 and 2", -2.0f, 0.14f}}) {
+        SCOPED_TRACE(c.what);
+        SceneObject* crate = engine().createObject("crate");
+        crate->setPosition({c.x, -3.2f, -1});
+        crate->add<BoxCollider2D>()->size = {c.width, 0.3f};
+        crate->add<Rigidbody2D>();
+        seconds(1.5f);
+        EXPECT_LT(crate->position().y, -6.0f) << "it fell past the bar";
+        engine().destroy(crate);
+        frames(1);
+    }
+}
+
 TEST_F(Inv, TapPicksUpIntoTheFirstFreeSlotWithThePopInAnimation) {
     load("items.json");
     SceneObject* key = obj("key");

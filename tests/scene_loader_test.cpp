@@ -6,6 +6,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/render/DrawList.h"
 #include "engine/scene/SceneLoader.h"
 
 using namespace lk;
@@ -138,6 +140,15 @@ TEST_F(Loader, BadFilesReportFileLineObjectAndField) {
         {"set_bad.json", {"set_bad.json:5:", "object 'bar'", "T_Field.nope", "unknown field 'nope'"}},
         {"set_noobj.json", {"set_noobj.json:4:", "no object 'ghost'"}},
         {"remove_unknown.json", {"remove_unknown.json:4:", "'dor'", "remove"}},
+        {"tpl_unknown.json", {"tpl_unknown.json:4:", "object 'a'", "unknown template 'solt'", "known: slot"}},
+        {"tpl_cycle.json", {"tpl_cycle.json:4:", "object 'x'", "cycle: a -> b -> a"}},
+        {"tpl_repeat_count.json", {"tpl_repeat_count.json:4:", "\"count\"", "1 to"}},
+        {"tpl_repeat_name.json", {"tpl_repeat_name.json:3:", "3 objects named 'slot'", "{i}"}},
+        {"tpl_grid.json", {"tpl_grid.json:4:", "object 'p/c{i}'", "\"rows\""}},
+        {"tpl_step.json", {"tpl_step.json:3:", "\"step\"", "[dx, dy]"}},
+        {"tpl_each.json", {"tpl_each.json:3:", "\"each\"", "at most 2"}},
+        {"tpl_label.json", {"tpl_label.json:4:", "object 'a'", "label", "\"text\""}},
+        {"tpl_template_field.json", {"tpl_template_field.json:4:", "object 'user'", "T_Field.n", "expected an integer"}},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -189,4 +200,96 @@ TEST_F(Loader, MissingFileAndIncludeOutsideTheFolderAreErrors) {
     ASSERT_EQ(errs.size(), 1u);
     EXPECT_NE(errs[0].find("cannot read"), std::string::npos);
     EXPECT_THROW(engine().loadSceneNow("NotAScene"), LoadError);
+}
+
+TEST_F(Loader, TemplateIsCopiedThenOverriddenLikeAnInclude) {
+    engine().loadSceneFile(core("templates_ok.json"));
+    SceneObject* key = engine().find("key");
+    ASSERT_NE(key, nullptr);
+    EXPECT_FLOAT_EQ(key->position().x, 3);  // the object's own "at" replaces the template's
+    EXPECT_FLOAT_EQ(key->position().z, 0);
+    ASSERT_NE(key->get<Sprite>(), nullptr) << "the template's sprite";
+    EXPECT_EQ(key->get<Sprite>()->shape, Shape::Rect);
+    auto* t = key->get<T_Field>();
+    ASSERT_EQ(key->getAll<T_Field>().size(), 1u);
+    EXPECT_EQ(t->n, 1) << "from the template the template uses";
+    EXPECT_EQ(t->s, "key") << "the object's own field wins";
+    EXPECT_EQ(t->target, engine().find("key/handle")) << "{path} is the path of the object made";
+    ASSERT_NE(key->findChild("handle"), nullptr);
+    EXPECT_EQ(key->findChild("handle")->get<T_Field>()->n, 7);
+    EXPECT_EQ(key->findChild("spare"), nullptr) << "removed by the object";
+    EXPECT_NE(key->findChild("ring"), nullptr);
+    // a file replaces an included template by name; the include's own objects keep its version
+    EXPECT_EQ(engine().find("scene_box")->get<T_Field>()->n, 20);
+    EXPECT_EQ(engine().find("kit_box")->get<T_Field>()->n, 10);
+}
+
+TEST_F(Loader, RepeatAndGridNumberFromOneAndStep) {
+    engine().loadSceneFile(core("templates_ok.json"));
+    for (int i = 1; i <= 3; ++i) {
+        SCOPED_TRACE(i);
+        SceneObject* s = engine().find("bar/slot" + std::to_string(i));
+        ASSERT_NE(s, nullptr);
+        EXPECT_FLOAT_EQ(s->localPosition().x, -1 + (i - 1));
+        EXPECT_FLOAT_EQ(s->localPosition().y, 0);
+        EXPECT_FLOAT_EQ(s->localPosition().z, -0.5f * (i - 1));
+        auto* t = s->get<T_Field>();
+        EXPECT_EQ(t->n, i) << "a value that is just {i} is the number";
+        EXPECT_EQ(t->s, "slot " + std::to_string(i) + " of bar/slot" + std::to_string(i));
+        EXPECT_FLOAT_EQ(t->f, i == 2 ? 2 : 0) << "\"each\" overrides one object";
+        EXPECT_EQ(s->get<Sprite>()->shape, Shape::RoundRect);
+    }
+    EXPECT_EQ(engine().find("bar/slot4"), nullptr);
+    EXPECT_EQ(engine().find("bar")->children().size(), 3u);
+    // rows top to bottom, each left to right; {ii} pads to two digits
+    const float want[6][2] = {{-2, 1}, {0, 1}, {2, 1}, {-2, 0}, {0, 0}, {2, 0}};
+    for (int i = 1; i <= 6; ++i) {
+        SCOPED_TRACE(i);
+        SceneObject* c = engine().find("cell0" + std::to_string(i));
+        ASSERT_NE(c, nullptr);
+        EXPECT_FLOAT_EQ(c->position().x, want[i - 1][0]);
+        EXPECT_FLOAT_EQ(c->position().y, want[i - 1][1]);
+        EXPECT_EQ(c->get<T_Field>()->s, "base");
+    }
+}
+
+TEST_F(Loader, LabelIsAClearChildCarryingTheText) {
+    engine().loadSceneFile(core("templates_ok.json"));
+    SceneObject* tag = engine().find("whip/tag");
+    ASSERT_NE(tag, nullptr);
+    Sprite* s = tag->get<Sprite>();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->label, "whip");
+    EXPECT_EQ(s->shape, Shape::Rect);
+    EXPECT_EQ(s->color.a, 0) << "only the text shows";
+    SceneObject* rope = engine().find("rope/tag");
+    ASSERT_NE(rope, nullptr);
+    Sprite* r = rope->get<Sprite>();
+    EXPECT_FLOAT_EQ(rope->localPosition().y, -0.3f);
+    EXPECT_NEAR(rope->localEuler().z, 90, 1e-3);
+    EXPECT_FLOAT_EQ(r->labelSize, 0.2f);
+    EXPECT_NEAR(r->labelColor.r, 0x4e / 255.0f, 1e-6);
+    EXPECT_FLOAT_EQ(r->size.x, 0.8f);
+    EXPECT_FLOAT_EQ(r->size.y, 0.26f);
+    EXPECT_EQ(r->sortingOrder, 2);
+}
+
+// Without "order", the later object in the file is drawn over the earlier and the hit test
+// picks it; objects made from templates and repeats take the place where they are written.
+TEST_F(Loader, FileOrderGivesDrawAndHitOrderUnlessAnOrderIsSet) {
+    engine().loadSceneFile(core("file_order.json"));
+    engine().frame(1.0f / 60);
+    DrawList l;
+    l.build();
+    std::vector<std::string> drawn;
+    for (auto& c : l.commands())
+        if (c.layer == DrawLayer::World) drawn.push_back(c.source->name + (c.kind == DrawCmd::Kind::Text ? ":text" : ""));
+    EXPECT_EQ(drawn, (std::vector<std::string>{"under", "back", "card1", "card2", "top", "tag", "tag:text"}));
+    Collider2D* hit = Physics2D::hitWorld({0, 0});
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->object()->name, "top");
+    engine().find("top")->setActive(false);
+    hit = Physics2D::hitWorld({0, 0});
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->object()->name, "card2");
 }

@@ -2,10 +2,11 @@
 // edit that should not change what the player sees.
 //   lk_scene_dump NAME [--frames N]
 // Prints the object tree with every component's fields as the file resolves them (includes,
-// templates, shorthands applied), then the world draw sequence and the hit order of every
-// collider (active or not), then which collider a tap picks on a grid over the screen.
-// Sorting orders are left out of the draw and hit lists on purpose: two files that differ only
-// in how they reach the same order print the same lists.
+// templates, shorthands applied); then, after N frames (default 1), which of every two
+// overlapping sprites at one depth is drawn over the other and which of every two overlapping
+// colliders is hit first (active or not), what is drawn, and which collider a tap picks on a
+// grid over the screen. Sorting orders themselves are left out: two files that reach the same
+// picture and the same hits by other orders print the same.
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -128,42 +129,61 @@ int main(int argc, char** argv) {
     std::map<const SceneObject*, size_t> index;
     for (size_t i = 0; i < all.size(); ++i) index[all[i]] = i;
 
-    // Every sprite, drawn or not, in the order the draw phase would put it.
-    struct Key { float z; int order; size_t idx; std::string what; };
+    // Which of two overlapping sprites at one depth is drawn over the other, for every such
+    // pair, drawn now or not: the order among sprites that do not overlap shows nowhere.
+    struct Key { const SceneObject* o; float z; int order; size_t idx; Sprite* s; Collider2D* c; };
     std::vector<Key> sprites, colliders;
     for (auto* o : all) {
-        for (Sprite* s : o->getAll<Sprite>())
-            sprites.push_back({o->position().z, s->sortingOrder, index[o], o->path() + " " + shapeName(s->shape)});
+        for (Sprite* s : o->getAll<Sprite>()) sprites.push_back({o, o->position().z, s->sortingOrder, index[o], s, nullptr});
         for (Collider2D* c : o->getAll<Collider2D>()) {
             Sprite* s = o->get<Sprite>();
-            colliders.push_back({o->position().z, s ? s->sortingOrder : 0, index[o], o->path() + (c->isTrigger ? " trigger" : "")});
+            colliders.push_back({o, o->position().z, s ? s->sortingOrder : 0, index[o], s, c});
         }
     }
-    std::stable_sort(sprites.begin(), sprites.end(), [](const Key& a, const Key& b) {
-        if (a.z != b.z) return a.z > b.z;
-        if (a.order != b.order) return a.order < b.order;
-        return a.idx < b.idx;
-    });
-    std::stable_sort(colliders.begin(), colliders.end(), [](const Key& a, const Key& b) {
-        if (std::fabs(a.z - b.z) > 1e-4f) return a.z < b.z;
-        if (a.order != b.order) return a.order > b.order;
-        return a.idx > b.idx;
-    });
-    out << "# sprites, back to front\n";
-    for (auto& k : sprites) out << k.what << " z=" << k.z << "\n";
-    out << "# colliders, first hit first\n";
-    for (auto& k : colliders) out << k.what << " z=" << k.z << "\n";
+    std::vector<std::string> lines;
+    for (size_t a = 0; a < sprites.size(); ++a)
+        for (size_t b = a + 1; b < sprites.size(); ++b) {
+            const Key *p = &sprites[a], *q = &sprites[b];
+            if (p->z != q->z || p->s->shape == Shape::None || q->s->shape == Shape::None) continue;
+            Vec2 pmin, pmax, qmin, qmax;
+            p->s->worldBounds(pmin, pmax);
+            q->s->worldBounds(qmin, qmax);
+            if (pmax.x <= qmin.x || qmax.x <= pmin.x || pmax.y <= qmin.y || qmax.y <= pmin.y) continue;
+            bool pFirst = p->order != q->order ? p->order < q->order : p->idx < q->idx;
+            if (!pFirst) std::swap(p, q);
+            lines.push_back(p->o->path() + " " + shapeName(p->s->shape) + " < " + q->o->path() + " " + shapeName(q->s->shape));
+        }
+    std::sort(lines.begin(), lines.end());
+    out << "# overlapping sprites at one depth after " << frames << " frame(s): under < over\n";
+    for (auto& l : lines) out << l << "\n";
+    lines.clear();
+    for (size_t a = 0; a < colliders.size(); ++a)
+        for (size_t b = a + 1; b < colliders.size(); ++b) {
+            const Key *p = &colliders[a], *q = &colliders[b];
+            if (std::fabs(p->z - q->z) > 1e-4f || !p->c->overlaps(*q->c)) continue;
+            bool pFirst = p->order != q->order ? p->order > q->order : p->idx > q->idx;
+            if (!pFirst) std::swap(p, q);
+            lines.push_back(p->o->path() + (p->c->isTrigger ? " (trigger)" : "") + " before " + q->o->path() + (q->c->isTrigger ? " (trigger)" : ""));
+        }
+    std::sort(lines.begin(), lines.end());
+    out << "# overlapping colliders at one depth: hit first before hit second\n";
+    for (auto& l : lines) out << l << "\n";
 
     DrawList dl;
     dl.build();
+    // world commands as a set (their order is the pairs above), canvas commands in order
+    lines.clear();
     out << "# drawn after " << frames << " frame(s)\n";
     for (auto& c : dl.commands()) {
         std::string src = c.source ? c.source->path() : "-";
-        if (c.kind == DrawCmd::Kind::Text)
-            out << int(c.layer) << " text " << src << " '" << c.text << "' " << hex(c.textColor) << "\n";
-        else
-            out << int(c.layer) << " " << shapeName(c.shape) << " " << src << " " << hex(c.fill) << " " << hex(c.outline) << "\n";
+        std::string l = std::to_string(int(c.layer)) + " ";
+        if (c.kind == DrawCmd::Kind::Text) l += "text " + src + " '" + c.text + "' " + hex(c.textColor);
+        else l += std::string(shapeName(c.shape)) + " " + src + " " + hex(c.fill) + " " + hex(c.outline);
+        if (c.layer == DrawLayer::World) lines.push_back(l);
+        else out << l << "\n";
     }
+    std::sort(lines.begin(), lines.end());
+    for (auto& l : lines) out << l << "\n";
     out << "# taps (screen x y: collider)\n";
     Camera* cam = Camera::main();
     for (float y = 10; y < Camera::screenHeight; y += 20)

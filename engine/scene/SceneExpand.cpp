@@ -131,6 +131,7 @@ void addLabel(json& entry, const std::string& path) {
     json at = entry;
     if (auto src = entry.find("@src.label"); src != entry.end() && src->is_array() && src->size() == 2)
         at = json{{"@file", (*src)[0]}, {"@line", (*src)[1]}};
+    if (spec.is_object() && spec.contains("@line")) at["@line"] = spec["@line"];
     if (spec.is_string()) spec = json{{"text", spec}};
     if (!spec.is_object() || !spec.contains("text") || !spec["text"].is_string())
         fail(at, entry, path, "label: give its text, or an object with \"text\" (and \"at\", \"rot\", \"size\", \"color\", \"box\", \"order\", \"name\")");
