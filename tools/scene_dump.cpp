@@ -11,13 +11,17 @@
 #include <cstdlib>
 #include <iostream>
 #include <map>
+#include <set>
 #include <sstream>
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/SceneLoader.h"
+#include "app/ScriptRunner.h"
+#include "engine/core/Registry.h"
 
 using namespace lk;
 
@@ -88,17 +92,70 @@ const char* shapeName(Shape s) {
     return "?";
 }
 
+// Which of two overlapping sprites at one depth is drawn over the other, for every such pair,
+// drawn now or not (the order among sprites that do not overlap shows nowhere); which of two
+// overlapping colliders at one depth is hit first.
+void overlaps(std::set<std::string>& spriteLines, std::set<std::string>& colliderLines) {
+    auto all = engine().allObjects();
+    std::map<const SceneObject*, size_t> index;
+    for (size_t i = 0; i < all.size(); ++i) index[all[i]] = i;
+    struct Key { const SceneObject* o; float z; int order; size_t idx; Sprite* s; Collider2D* c; };
+    std::vector<Key> sprites, colliders;
+    for (auto* o : all) {
+        if (o->destroyed()) continue;
+        for (Sprite* s : o->getAll<Sprite>()) sprites.push_back({o, o->position().z, s->sortingOrder, index[o], s, nullptr});
+        for (Collider2D* c : o->getAll<Collider2D>()) {
+            Sprite* s = o->get<Sprite>();
+            colliders.push_back({o, o->position().z, s ? s->sortingOrder : 0, index[o], s, c});
+        }
+    }
+    for (size_t a = 0; a < sprites.size(); ++a)
+        for (size_t b = a + 1; b < sprites.size(); ++b) {
+            const Key *p = &sprites[a], *q = &sprites[b];
+            if (p->z != q->z || p->s->shape == Shape::None || q->s->shape == Shape::None) continue;
+            Vec2 pmin, pmax, qmin, qmax;
+            p->s->worldBounds(pmin, pmax);
+            q->s->worldBounds(qmin, qmax);
+            if (pmax.x <= qmin.x || qmax.x <= pmin.x || pmax.y <= qmin.y || qmax.y <= pmin.y) continue;
+            bool pFirst = p->order != q->order ? p->order < q->order : p->idx < q->idx;
+            if (!pFirst) std::swap(p, q);
+            spriteLines.insert(p->o->path() + " " + shapeName(p->s->shape) + " < " + q->o->path() + " " + shapeName(q->s->shape));
+        }
+    for (size_t a = 0; a < colliders.size(); ++a)
+        for (size_t b = a + 1; b < colliders.size(); ++b) {
+            const Key *p = &colliders[a], *q = &colliders[b];
+            if (std::fabs(p->z - q->z) > 1e-4f || !p->c->overlaps(*q->c)) continue;
+            bool pFirst = p->order != q->order ? p->order > q->order : p->idx > q->idx;
+            if (!pFirst) std::swap(p, q);
+            colliderLines.insert(p->o->path() + (p->c->isTrigger ? " (trigger)" : "") + " before " + q->o->path() +
+                                 (q->c->isTrigger ? " (trigger)" : ""));
+        }
+}
+
+// Collects the pairs above in every frame of an input script.
+struct OverlapWatch : Component {
+    std::set<std::string> sprites, colliders;
+    void lateUpdate() override { overlaps(sprites, colliders); }
+};
+
 }  // namespace
+
+LK_COMPONENT(OverlapWatch, lk::Component) {}
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::cerr << "usage: lk_scene_dump NAME [--frames N]\n";
+        std::cerr << "usage: lk_scene_dump NAME [--frames N] | lk_scene_dump --script FILE [--device]\n";
         return 2;
     }
-    std::string name = argv[1];
+    std::string name = argv[1], script;
     int frames = 1;
-    for (int i = 2; i + 1 < argc; ++i)
-        if (std::string(argv[i]) == "--frames") frames = std::atoi(argv[++i]);
+    bool device = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--frames" && i + 1 < argc) frames = std::atoi(argv[++i]);
+        else if (a == "--script" && i + 1 < argc) script = argv[++i];
+        else if (a == "--device") device = true;
+    }
     Engine& e = engine();
     const char* root = std::getenv("LATCHKEY_ROOT");
     e.setRoot(root && *root ? root : LK_SOURCE_DIR);
@@ -106,6 +163,20 @@ int main(int argc, char** argv) {
     e.headless = true;
     e.random().seed(1);
     e.setPrefs(Prefs::inMemory());
+    if (!script.empty()) {
+        // the pairs seen in any frame of the script
+        SceneObject* w = e.createObject("overlap watch");
+        e.dontDestroyOnLoad(w);
+        auto* watch = w->add<OverlapWatch>();
+        log::setQuiet(true);
+        auto r = script::runScriptFile(script, device);
+        std::cout << "# script " << (r.code == 0 ? "passed" : "failed: " + r.message) << "\n";
+        std::cout << "# overlapping sprites at one depth in any frame: under < over\n";
+        for (auto& l : watch->sprites) std::cout << l << "\n";
+        std::cout << "# overlapping colliders at one depth in any frame: hit first before hit second\n";
+        for (auto& l : watch->colliders) std::cout << l << "\n";
+        return r.code;
+    }
     std::string file;
     for (auto& s : e.catalog())
         if (s.name == name) file = s.file;
@@ -125,54 +196,17 @@ int main(int argc, char** argv) {
     }
     for (int i = 0; i < frames; ++i) e.frame(1.0f / 60.0f);
 
-    auto all = e.allObjects();
-    std::map<const SceneObject*, size_t> index;
-    for (size_t i = 0; i < all.size(); ++i) index[all[i]] = i;
-
-    // Which of two overlapping sprites at one depth is drawn over the other, for every such
-    // pair, drawn now or not: the order among sprites that do not overlap shows nowhere.
-    struct Key { const SceneObject* o; float z; int order; size_t idx; Sprite* s; Collider2D* c; };
-    std::vector<Key> sprites, colliders;
-    for (auto* o : all) {
-        for (Sprite* s : o->getAll<Sprite>()) sprites.push_back({o, o->position().z, s->sortingOrder, index[o], s, nullptr});
-        for (Collider2D* c : o->getAll<Collider2D>()) {
-            Sprite* s = o->get<Sprite>();
-            colliders.push_back({o, o->position().z, s ? s->sortingOrder : 0, index[o], s, c});
-        }
-    }
     std::vector<std::string> lines;
-    for (size_t a = 0; a < sprites.size(); ++a)
-        for (size_t b = a + 1; b < sprites.size(); ++b) {
-            const Key *p = &sprites[a], *q = &sprites[b];
-            if (p->z != q->z || p->s->shape == Shape::None || q->s->shape == Shape::None) continue;
-            Vec2 pmin, pmax, qmin, qmax;
-            p->s->worldBounds(pmin, pmax);
-            q->s->worldBounds(qmin, qmax);
-            if (pmax.x <= qmin.x || qmax.x <= pmin.x || pmax.y <= qmin.y || qmax.y <= pmin.y) continue;
-            bool pFirst = p->order != q->order ? p->order < q->order : p->idx < q->idx;
-            if (!pFirst) std::swap(p, q);
-            lines.push_back(p->o->path() + " " + shapeName(p->s->shape) + " < " + q->o->path() + " " + shapeName(q->s->shape));
-        }
-    std::sort(lines.begin(), lines.end());
+    std::set<std::string> sprites, colliders;
+    overlaps(sprites, colliders);
     out << "# overlapping sprites at one depth after " << frames << " frame(s): under < over\n";
-    for (auto& l : lines) out << l << "\n";
-    lines.clear();
-    for (size_t a = 0; a < colliders.size(); ++a)
-        for (size_t b = a + 1; b < colliders.size(); ++b) {
-            const Key *p = &colliders[a], *q = &colliders[b];
-            if (std::fabs(p->z - q->z) > 1e-4f || !p->c->overlaps(*q->c)) continue;
-            bool pFirst = p->order != q->order ? p->order > q->order : p->idx > q->idx;
-            if (!pFirst) std::swap(p, q);
-            lines.push_back(p->o->path() + (p->c->isTrigger ? " (trigger)" : "") + " before " + q->o->path() + (q->c->isTrigger ? " (trigger)" : ""));
-        }
-    std::sort(lines.begin(), lines.end());
+    for (auto& l : sprites) out << l << "\n";
     out << "# overlapping colliders at one depth: hit first before hit second\n";
-    for (auto& l : lines) out << l << "\n";
+    for (auto& l : colliders) out << l << "\n";
 
     DrawList dl;
     dl.build();
     // world commands as a set (their order is the pairs above), canvas commands in order
-    lines.clear();
     out << "# drawn after " << frames << " frame(s)\n";
     for (auto& c : dl.commands()) {
         std::string src = c.source ? c.source->path() : "-";
