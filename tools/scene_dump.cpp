@@ -27,20 +27,7 @@ using namespace lk;
 
 namespace {
 
-json strip(const json& v) {
-    if (v.is_object()) {
-        json o = json::object();
-        for (auto it = v.begin(); it != v.end(); ++it)
-            if (it.key().empty() || it.key()[0] != '@') o[it.key()] = strip(it.value());
-        return o;
-    }
-    if (v.is_array()) {
-        json a = json::array();
-        for (auto& e : v) a.push_back(strip(e));
-        return a;
-    }
-    return v;
-}
+json strip(const json& v) { return SceneLoader::withoutAnnotations(v); }
 
 // One object entry with its shorthands turned into the components they make.
 void dumpEntry(const json& e, const std::string& parent, std::ostream& out) {

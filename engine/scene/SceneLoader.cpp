@@ -200,6 +200,8 @@ void mergeObject(json& base, const json& over, const std::string& where) {
 
 }  // namespace scene
 
+json SceneLoader::withoutAnnotations(const json& v) { return stripAnnotations(v); }
+
 json SceneLoader::readAnnotated(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw LoadError(path + ": cannot read the file");

@@ -23,7 +23,9 @@ public:
 
     // Read JSON with comments; every JSON object gets "@line" (and "@file" on object entries).
     static json readAnnotated(const std::string& path);
-    // The file after includes, removals and "set" overrides are applied.
+    // A value without the "@..." annotations readAnnotated adds.
+    static json withoutAnnotations(const json& v);
+    // The file after includes, templates, removals and "set" overrides are applied.
     static json resolveFile(const std::string& path, int depth = 0);
 
     // A shorthand key of an object entry ("sprite", "collider", "audio", ...) turns into a
