@@ -20,7 +20,8 @@ struct B_Hit : Component {
         if (angle > 360) angle = 0;
     }
 };
-LK_COMPONENT(B_Hit, lk::Component) { c.op("Hit", &B_Hit::Hit); }
+LK_CLASS(B_Hit, lk::Component);
+LK_OPS(B_Hit, Hit);
 
 static void Engine_NamedMessage5Components(benchmark::State& st) {
     engine().reset();

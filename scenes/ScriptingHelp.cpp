@@ -54,11 +54,5 @@ void ScriptingHelp::onTriggerExit(Collider2D* other) {
 
 using namespace lk;
 
-LK_COMPONENT(ScriptingHelp, lk::Component) {
-    c.op("openDoor", &ScriptingHelp::openDoor)
-        .op("restartLevel", &ScriptingHelp::restartLevel)
-        .op("moveObjectByAccelerometer", &ScriptingHelp::moveObjectByAccelerometer)
-        .op("OnTouchDown", &ScriptingHelp::OnTouchDown)
-        .op("OnTouchUp", &ScriptingHelp::OnTouchUp)
-        .op("OnTouchDrag", &ScriptingHelp::OnTouchDrag);
-}
+LK_CLASS(ScriptingHelp, lk::Component);
+LK_OPS(ScriptingHelp, openDoor, restartLevel, moveObjectByAccelerometer, OnTouchDown, OnTouchUp, OnTouchDrag);

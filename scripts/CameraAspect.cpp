@@ -12,4 +12,4 @@ void CameraAspect::start() {
 
 using namespace lk;
 
-LK_COMPONENT(CameraAspect, lk::Component) {}
+LK_CLASS(CameraAspect, lk::Component);

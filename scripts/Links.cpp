@@ -26,11 +26,16 @@ void OpenUrlOnClickForAnyPlatform::OnClick() {
 }  // namespace lk
 
 using namespace lk;
-LK_COMPONENT(ButtonBackGoMenu, lk::Component) {}
-LK_COMPONENT(OpenScene, lk::Component) { c.field("scene_name", &OpenScene::scene_name).op("OnClick", &OpenScene::OnClick); }
-LK_COMPONENT(OpenUrlOnClick, lk::Component) { c.field("url", &OpenUrlOnClick::url).op("OnClick", &OpenUrlOnClick::OnClick); }
-LK_COMPONENT(OpenUrlOnTouchDown, lk::Component) { c.field("url", &OpenUrlOnTouchDown::url).op("OnTouchDown", &OpenUrlOnTouchDown::OnTouchDown); }
-LK_COMPONENT(OpenUrlOnClickForAnyPlatform, lk::Component) {
-    c.field("iOsUrl", &OpenUrlOnClickForAnyPlatform::iOsUrl).field("androidUrl", &OpenUrlOnClickForAnyPlatform::androidUrl)
-        .op("OnClick", &OpenUrlOnClickForAnyPlatform::OnClick);
-}
+LK_CLASS(ButtonBackGoMenu, lk::Component);
+LK_CLASS(OpenScene, lk::Component);
+LK_FIELDS(OpenScene, scene_name);
+LK_OPS(OpenScene, OnClick);
+LK_CLASS(OpenUrlOnClick, lk::Component);
+LK_FIELDS(OpenUrlOnClick, url);
+LK_OPS(OpenUrlOnClick, OnClick);
+LK_CLASS(OpenUrlOnTouchDown, lk::Component);
+LK_FIELDS(OpenUrlOnTouchDown, url);
+LK_OPS(OpenUrlOnTouchDown, OnTouchDown);
+LK_CLASS(OpenUrlOnClickForAnyPlatform, lk::Component);
+LK_FIELDS(OpenUrlOnClickForAnyPlatform, iOsUrl, androidUrl);
+LK_OPS(OpenUrlOnClickForAnyPlatform, OnClick);

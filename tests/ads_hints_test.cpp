@@ -1,4 +1,5 @@
 // The ads service and the level hints, driven by the engine's clock and the simulated network.
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <fstream>
 #include <set>

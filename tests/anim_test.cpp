@@ -33,9 +33,8 @@ struct A_Probe : Component {
     void onHalf() { g_events.push_back(object()->name + ":onHalf"); }
     void onArrive() { g_events.push_back(object()->name + ":onArrive"); }
 };
-LK_COMPONENT(A_Probe, lk::Component) {
-    c.op("onStart", &A_Probe::onStart).op("onHalf", &A_Probe::onHalf).op("onArrive", &A_Probe::onArrive);
-}
+LK_CLASS(A_Probe, lk::Component);
+LK_OPS(A_Probe, onStart, onHalf, onArrive);
 
 namespace {
 

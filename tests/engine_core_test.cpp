@@ -44,21 +44,16 @@ struct T_Probe : Component {
     void A() { ev(id + ":A"); }
     void B() { ev(id + ":B"); }
 };
-LK_COMPONENT(T_Probe, lk::Component) {
-    c.field("id", &T_Probe::id)
-        .field("recordUpdates", &T_Probe::recordUpdates)
-        .op("Ping", &T_Probe::Ping)
-        .op("Take", &T_Probe::Take)
-        .op("Say", &T_Probe::Say)
-        .op("A", &T_Probe::A)
-        .op("B", &T_Probe::B);
-}
+LK_CLASS(T_Probe, lk::Component);
+LK_FIELDS(T_Probe, id, recordUpdates);
+LK_OPS(T_Probe, Ping, Take, Say, A, B);
 
 // A different class that shares one operation name with T_Probe.
 struct T_Other : Component {
     void Ping() { ev("other:Ping"); }
 };
-LK_COMPONENT(T_Other, lk::Component) { c.op("Ping", &T_Other::Ping); }
+LK_CLASS(T_Other, lk::Component);
+LK_OPS(T_Other, Ping);
 
 // References of every kind, to check copies re-point them.
 struct T_Ref : Component {
@@ -68,13 +63,8 @@ struct T_Ref : Component {
     std::vector<SceneObject*> list;
     CallbackList events;
 };
-LK_COMPONENT(T_Ref, lk::Component) {
-    c.field("target", &T_Ref::target)
-        .field("outside", &T_Ref::outside)
-        .field("probe", &T_Ref::probe)
-        .field("list", &T_Ref::list)
-        .field("events", &T_Ref::events);
-}
+LK_CLASS(T_Ref, lk::Component);
+LK_FIELDS(T_Ref, target, outside, probe, list, events);
 
 // Timed sequences started by operation.
 struct T_Seq : Component {
@@ -118,13 +108,8 @@ struct T_Seq : Component {
     void SelfStop() { startSequence(selfStop()); }
     void SelfDestroy() { startSequence(selfDestroy()); }
 };
-LK_COMPONENT(T_Seq, lk::Component) {
-    c.op("Timed", &T_Seq::Timed)
-        .op("Frames", &T_Seq::Frames)
-        .op("Realtime", &T_Seq::Realtime)
-        .op("SelfStop", &T_Seq::SelfStop)
-        .op("SelfDestroy", &T_Seq::SelfDestroy);
-}
+LK_CLASS(T_Seq, lk::Component);
+LK_OPS(T_Seq, Timed, Frames, Realtime, SelfStop, SelfDestroy);
 
 // Adds a probe to its object during its first update.
 struct T_Adder : Component {
@@ -138,7 +123,7 @@ struct T_Adder : Component {
         ev("adder:added");
     }
 };
-LK_COMPONENT(T_Adder, lk::Component) {}
+LK_CLASS(T_Adder, lk::Component);
 
 // Asks for a scene change in its first update and reports which scene is active afterwards.
 struct T_Switch : Component {
@@ -155,7 +140,9 @@ struct T_Switch : Component {
     }
     void Later() { ev("switch:Later"); }
 };
-LK_COMPONENT(T_Switch, lk::Component) { c.field("to", &T_Switch::to).op("Later", &T_Switch::Later); }
+LK_CLASS(T_Switch, lk::Component);
+LK_FIELDS(T_Switch, to);
+LK_OPS(T_Switch, Later);
 
 class Core : public ::testing::Test {
 protected:

@@ -379,8 +379,7 @@ TEST_F(Events, TargetTransformPlacesRelativeToTheNewParent) {
 
 }  // namespace
 
-LK_COMPONENT(FwCounter, lk::Component) {
-    c.op("hit", &FwCounter::hit)
-        .opFn("OnItemTouch", 1, [](FwCounter& f, const Arg& a) { f.item("OnItemTouch", argAs<SceneObject*>(a)); })
-        .opFn("OnTouchListener", 1, [](FwCounter& f, const Arg& a) { f.item("OnTouchListener", argAs<SceneObject*>(a)); });
-}
+LK_CLASS(FwCounter, lk::Component);
+LK_OPS(FwCounter, hit);
+LK_OP_FN(FwCounter, "OnItemTouch", 1, [](FwCounter& f, const Arg& a) { f.item("OnItemTouch", argAs<SceneObject*>(a)); });
+LK_OP_FN(FwCounter, "OnTouchListener", 1, [](FwCounter& f, const Arg& a) { f.item("OnTouchListener", argAs<SceneObject*>(a)); });

@@ -256,4 +256,5 @@ TEST_F(Door, WalkthroughOpensTheDoorOnBothInputPaths) {
 
 }  // namespace
 
-LK_COMPONENT(FwEntity, lk::Component) { c.op("removeFromInventory", &FwEntity::removeFromInventory); }
+LK_CLASS(FwEntity, lk::Component);
+LK_OPS(FwEntity, removeFromInventory);

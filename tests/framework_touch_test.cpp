@@ -177,8 +177,13 @@ TEST_F(Touch, InactiveObjectsAreNotHit) {
 
 }  // namespace
 
-LK_COMPONENT(FwProbe, lk::Component) {
+LK_CLASS(FwProbe, lk::Component);
+// One recorder for every touch message: it learns which one from the operation's name.
+[[maybe_unused]] static const bool fwProbeOps = [] {
     for (const char* m : {"OnTouchDown", "OnTouchDrag", "OnTouch", "OnTouchUp", "OnTouchClick", "OnTouchDownForced",
                           "OnTouchDragForced", "OnTouchForced", "OnTouchUpForced", "OnTouchClickForced"})
-        c.opFn(m, 1, [m](FwProbe& p, const Arg& a) { p.rec(m, argAs<Vec2>(a)); });
-}
+        lk::addOp(lk_class_FwProbe, m, 1, [](lk::Component* c, const Arg& a, const lk::OpInfo& op) {
+            static_cast<FwProbe*>(c)->rec(op.name, argAs<Vec2>(a));
+        });
+    return true;
+}();

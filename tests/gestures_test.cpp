@@ -593,6 +593,8 @@ TEST_F(Gestures, ContinuousRotationTurnsAboutTheObjectsOwnAxes) {
 
 }  // namespace
 
-LK_COMPONENT(GsCounter, lk::Component) { c.op("hit", &GsCounter::hit); }
-LK_COMPONENT(GsShakeProbe, lk::Component) { c.op("OnShake", &GsShakeProbe::OnShake); }
-LK_COMPONENT(GsStepCounter, lk::Component) {}
+LK_CLASS(GsCounter, lk::Component);
+LK_OPS(GsCounter, hit);
+LK_CLASS(GsShakeProbe, lk::Component);
+LK_OPS(GsShakeProbe, OnShake);
+LK_CLASS(GsStepCounter, lk::Component);

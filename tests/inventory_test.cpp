@@ -523,9 +523,16 @@ TEST_F(KeyDoor, WrongScriptsFailOnTheirLine) {
 }  // namespace
 
 using lk::Component;
-LK_COMPONENT(InvProbe, lk::Component) {
+LK_CLASS(InvProbe, lk::Component);
+// One recorder for every message: it learns which one from the operation's name.
+[[maybe_unused]] static const bool invProbeOps = [] {
     for (const char* m : {"OnInventoryPickUp", "OnInventoryRemove", "OnInventoryAction", "OnItemAction"})
-        c.opFn(m, 0, [m](InvProbe& p, const Arg&) { p.rec(m, {}); });
+        lk::addOp(lk_class_InvProbe, m, 0, [](Component* c, const Arg&, const lk::OpInfo& op) {
+            static_cast<InvProbe*>(c)->rec(op.name, {});
+        });
     for (const char* m : {"OnInventoryClick", "OnInventoryDrag", "note"})
-        c.opFn(m, 1, [m](InvProbe& p, const Arg& a) { p.rec(m, a); });
-}
+        lk::addOp(lk_class_InvProbe, m, 1, [](Component* c, const Arg& a, const lk::OpInfo& op) {
+            static_cast<InvProbe*>(c)->rec(op.name, a);
+        });
+    return true;
+}();

@@ -83,7 +83,8 @@ struct Counter : Component {
     void tick() { ++ticks; }
 };
 }  // namespace
-LK_COMPONENT(Counter, lk::Component) { c.op("tick", &Counter::tick); }
+LK_CLASS(Counter, lk::Component);
+LK_OPS(Counter, tick);
 
 TEST_F(Menus, PauseStopsDelayedCallsAndPhysicsAndMutesUntilClosed) {
     level("Level005");

@@ -55,7 +55,7 @@ struct PhysLog : Component {
     void onCollisionStay(const Collision2D& c) override { note("CS", c.collider, 0); }
     void onCollisionExit(const Collision2D& c) override { note("CX", c.collider, -1); }
 };
-LK_COMPONENT(PhysLog, lk::Component) {}
+LK_CLASS(PhysLog, lk::Component);
 
 namespace {
 

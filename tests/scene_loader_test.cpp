@@ -35,21 +35,9 @@ struct T_Field : Component {
     void Bump(int k) { g_calls.push_back(object()->name + ":Bump" + std::to_string(k)); }
     void Named(SceneObject* o) { g_calls.push_back(object()->name + ":Named" + (o ? o->name : "null")); }
 };
-LK_COMPONENT(T_Field, lk::Component) {
-    c.field("n", &T_Field::n)
-        .field("f", &T_Field::f)
-        .field("b", &T_Field::b)
-        .field("s", &T_Field::s)
-        .field("v", &T_Field::v)
-        .field("c", &T_Field::c)
-        .field("mode", &T_Field::mode)
-        .field("target", &T_Field::target)
-        .field("peer", &T_Field::peer)
-        .field("list", &T_Field::list)
-        .field("events", &T_Field::events)
-        .op("Bump", &T_Field::Bump)
-        .op("Named", &T_Field::Named);
-}
+LK_CLASS(T_Field, lk::Component);
+LK_FIELDS(T_Field, n, f, b, s, v, c, mode, target, peer, list, events);
+LK_OPS(T_Field, Bump, Named);
 
 namespace {
 std::string repo() {

@@ -45,9 +45,9 @@ class T_Marker : public Component {};
 class T_SpecialMarker : public T_Marker {};
 }  // namespace lk
 
-LK_COMPONENT(T_InputRecorder, lk::Component) {}
-LK_COMPONENT(T_Marker, lk::Component) {}
-LK_COMPONENT(T_SpecialMarker, T_Marker) {}
+LK_CLASS(T_InputRecorder, lk::Component);
+LK_CLASS(T_Marker, lk::Component);
+LK_CLASS(T_SpecialMarker, T_Marker);
 
 namespace {
 

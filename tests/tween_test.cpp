@@ -25,7 +25,8 @@ std::string root() {
 struct W_Probe : Component {
     void Done() { g_done.push_back(object()->name); }
 };
-LK_COMPONENT(W_Probe, lk::Component) { c.op("Done", &W_Probe::Done); }
+LK_CLASS(W_Probe, lk::Component);
+LK_OPS(W_Probe, Done);
 
 namespace {
 

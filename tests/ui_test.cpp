@@ -25,8 +25,10 @@ public:
 
 }  // namespace
 
-LK_COMPONENT(UiProbe, lk::Component) { c.op("OnClick", &UiProbe::OnClick).op("callback", &UiProbe::callback); }
-LK_COMPONENT(UiProbe2, lk::Component) { c.op("OnClick", &UiProbe2::OnClick); }
+LK_CLASS(UiProbe, lk::Component);
+LK_OPS(UiProbe, OnClick, callback);
+LK_CLASS(UiProbe2, lk::Component);
+LK_OPS(UiProbe2, OnClick);
 
 using namespace lk;
 

@@ -307,27 +307,25 @@ void queueCheck(Animator& a, FieldCtx& ctx) {
 }  // namespace lk
 
 using lk::Animator;
-LK_COMPONENT(Animator, lk::Component) {
-    c.custom("machine", [](lk::Animator& a, const lk::json& v, lk::FieldCtx& ctx) {
+LK_CLASS(Animator, lk::Component);
+LK_CUSTOM_FIELD(Animator, "machine", [](lk::Animator& a, const lk::json& v, lk::FieldCtx& ctx) {
         lk::readMachine(a, v, ctx);
         lk::queueCheck(a, ctx);
     });
-    c.custom("clips", [](lk::Animator& a, const lk::json& v, lk::FieldCtx& ctx) {
+LK_CUSTOM_FIELD(Animator, "clips", [](lk::Animator& a, const lk::json& v, lk::FieldCtx& ctx) {
         lk::readClips(a, v, ctx);
         lk::queueCheck(a, ctx);
     });
-    c.field("speed", &lk::Animator::speed);
-    c.custom("enabled", [](lk::Animator& a, const lk::json& v, lk::FieldCtx& ctx) {
+LK_FIELDS(Animator, speed);
+LK_CUSTOM_FIELD(Animator, "enabled", [](lk::Animator& a, const lk::json& v, lk::FieldCtx& ctx) {
         bool on = true;
-        lk::Codec<bool>::set(on, v, ctx);
+        on = lk::readBool(v, ctx);
         a.setEnabled(on);
     });
-    c.op("setTrigger", &lk::Animator::setTrigger)
-        .op("SetTrigger", &lk::Animator::setTrigger)
-        .op("resetTrigger", &lk::Animator::resetTrigger)
-        .op("play", &lk::Animator::play)
-        .op("playClip", static_cast<void (lk::Animator::*)(const std::string&)>(&lk::Animator::playClip));
-}
+LK_OPS(Animator, setTrigger);
+LK_OP_AS(Animator, "SetTrigger", setTrigger);
+LK_OPS(Animator, resetTrigger, play);
+LK_OP_CAST(Animator, "playClip", void (lk::Animator::*)(const std::string&), playClip);
 
 static lk::ShorthandRegistrar lk_animator_shorthand("animator", [](const lk::json& v) {
     return std::make_pair(std::string("Animator"), lk::json{{"machine", v}});

@@ -139,16 +139,11 @@ void AudioSource::onDestroy() { stop(); }
 }  // namespace lk
 
 using lk::AudioSource;
-LK_COMPONENT(AudioSource, lk::Component) {
-    c.field("clip", &AudioSource::clip)
-        .field("volume", &AudioSource::volume)
-        .field("loop", &AudioSource::loop)
-        .field("playOnAwake", &AudioSource::playOnAwake)
-        .field("mute", &AudioSource::mute)
-        .defaultField("clip")
-        .op("Play", &AudioSource::play)
-        .op("play", &AudioSource::play)
-        .op("Stop", &AudioSource::stop)
-        .op("stop", &AudioSource::stop)
-        .op("Pause", &AudioSource::pause);
-}
+LK_CLASS(AudioSource, lk::Component);
+LK_FIELDS(AudioSource, clip, volume, loop, playOnAwake, mute);
+LK_DEFAULT_FIELD(AudioSource, clip);
+LK_OP_AS(AudioSource, "Play", play);
+LK_OPS(AudioSource, play);
+LK_OP_AS(AudioSource, "Stop", stop);
+LK_OPS(AudioSource, stop);
+LK_OP_AS(AudioSource, "Pause", pause);

@@ -179,7 +179,7 @@ SceneObject* Engine::instantiate(SceneObject* src, SceneObject* parent, bool kee
     for (auto& [from, to] : map.comps) {
         const ClassInfo* ci = to->cls();
         for (const ClassInfo* k = ci; k; k = k->base)
-            for (auto& f : k->fields) f.remap(to, r);
+            for (auto& f : k->fields) remapField(f, to, r);
         to->onCopied();
     }
     if (parent) dst->setParent(parent, keepWorld);

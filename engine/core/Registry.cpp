@@ -1,64 +1,191 @@
 #include "engine/core/Registry.h"
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <unordered_map>
+#include <unordered_set>
 #include "engine/core/Engine.h"
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 
 namespace lk {
+
+// ---------------------------------------------------------------------------------------------
+// interned names
+
+namespace {
+struct Names {
+    std::unordered_map<std::string, MsgId> ids;
+    std::deque<std::string> names{std::string()};  // id 0 is no name
+};
+Names& namesTable() {
+    static Names n;
+    return n;
+}
+}  // namespace
+
+MsgId intern(std::string_view name) {
+    Names& t = namesTable();
+    auto it = t.ids.find(std::string(name));
+    if (it != t.ids.end()) return it->second;
+    MsgId id = (MsgId)t.names.size();
+    t.names.emplace_back(name);
+    t.ids.emplace(t.names.back(), id);
+    return id;
+}
+MsgId findMsg(std::string_view name) {
+    Names& t = namesTable();
+    auto it = t.ids.find(std::string(name));
+    return it == t.ids.end() ? kNoMsg : it->second;
+}
+const std::string& msgName(MsgId id) {
+    Names& t = namesTable();
+    return id < t.names.size() ? t.names[id] : t.names[0];
+}
+
+// ---------------------------------------------------------------------------------------------
+// the registry
+
+struct Registry::Impl {
+    std::map<std::string, std::unique_ptr<ClassInfo>> byName;
+    std::map<std::type_index, ClassInfo*> byType;
+    std::vector<bool> defined;  // by MsgId: some class has that operation
+};
 
 Registry& Registry::get() {
     static Registry r;
     return r;
 }
+Registry::Impl& Registry::impl() const {
+    static Impl i;
+    return i;
+}
 
 void Registry::add(std::unique_ptr<ClassInfo> c) {
-    if (byName_.count(c->name)) {
+    Impl& m = impl();
+    if (m.byName.count(c->name)) {
         std::fprintf(stderr, "component class '%s' registered twice\n", c->name.c_str());
         std::abort();
     }
-    byType_[c->type] = c.get();
-    byName_[c->name] = std::move(c);
+    m.byType[c->type] = c.get();
+    m.byName[c->name] = std::move(c);
     linked_ = false;
 }
 
 void Registry::link() const {
+    Impl& m = impl();
     if (linked_) return;
-    for (auto& [n, c] : byName_) {
+    for (auto& [n, c] : m.byName) {
         c->base = nullptr;
         if (c->baseType != std::type_index(typeid(void))) {
-            auto it = byType_.find(c->baseType);
-            if (it != byType_.end()) c->base = it->second;
+            auto it = m.byType.find(c->baseType);
+            if (it != m.byType.end()) c->base = it->second;
         }
+    }
+    m.defined.assign(namesTable().names.size(), false);
+    for (auto& [n, c] : m.byName) {
+        // own operations first, then inherited ones; the first of a name wins
+        auto& v = c->byId_;
+        v.clear();
+        for (const ClassInfo* k = c.get(); k; k = k->base)
+            for (auto& o : k->ops)
+                if (std::none_of(v.begin(), v.end(), [&](auto& p) { return p.first == o.id; })) v.emplace_back(o.id, &o);
+        std::stable_sort(v.begin(), v.end(), [](auto& a, auto& b) { return a.first < b.first; });
+        for (auto& o : c->ops) m.defined[o.id] = true;
     }
     linked_ = true;
 }
 
 const ClassInfo* Registry::find(const std::string& name) const {
     link();
-    auto it = byName_.find(name);
-    return it == byName_.end() ? nullptr : it->second.get();
+    auto& m = impl();
+    auto it = m.byName.find(name);
+    return it == m.byName.end() ? nullptr : it->second.get();
 }
 const ClassInfo* Registry::find(std::type_index t) const {
     link();
-    auto it = byType_.find(t);
-    return it == byType_.end() ? nullptr : it->second;
+    auto& m = impl();
+    auto it = m.byType.find(t);
+    return it == m.byType.end() ? nullptr : it->second;
 }
 std::vector<std::string> Registry::names() const {
     std::vector<std::string> v;
-    for (auto& [n, c] : byName_) v.push_back(n);
+    for (auto& [n, c] : impl().byName) v.push_back(n);
     return v;
 }
+bool Registry::anyOp(MsgId id) const {
+    link();
+    auto& d = impl().defined;
+    return id != kNoMsg && id < d.size() && d[id];
+}
+bool Registry::anyOp(const std::string& name) const { return anyOp(findMsg(name)); }
+
+ClassInfo& addClass(std::unique_ptr<ClassInfo> c) {
+    ClassInfo& r = *c;
+    Registry::get().add(std::move(c));
+    return r;
+}
+bool addFields(ClassInfo& c, std::initializer_list<FieldDesc> fields) {
+    for (auto& f : fields) {
+        FieldInfo fi;
+        fi.name = f.name;
+        fi.type = f.type;
+        fi.offset = (std::uint32_t)f.offset;
+        fi.aux = f.aux;
+        fi.owner = &c;
+        c.fields.push_back(fi);
+    }
+    return true;
+}
+void addCustomField(ClassInfo& c, const char* name, AnyFn fn, void (*adapt)(AnyFn, Component*, const json&, FieldCtx&)) {
+    FieldInfo fi;
+    fi.name = name;
+    fi.type = FieldType::Custom;
+    fi.custom = fn;
+    fi.adapt = reinterpret_cast<AnyFn>(adapt);
+    fi.owner = &c;
+    c.fields.push_back(fi);
+}
+bool addOps(ClassInfo& c, std::initializer_list<OpDesc> ops) {
+    for (auto& o : ops) addOp(c, o.name, o.arity, o.fn);
+    return true;
+}
+void addOp(ClassInfo& c, const char* name, int arity, OpFn fn, AnyFn data) {
+    OpInfo oi;
+    oi.name = name;
+    oi.id = intern(name);
+    oi.arity = arity;
+    oi.fn = fn;
+    oi.data = data;
+    // operation records are pointed at (callbacks, delayed calls): only ever appended before
+    // the registry is first linked, i.e. at start-up
+    c.ops.push_back(oi);
+    Registry::get().relink();
+}
+bool setDefaultField(ClassInfo& c, const char* name) {
+    c.defaultField = name;
+    return true;
+}
+void Registry::relink() { linked_ = false; }
+
+void* FieldInfo::slot(Component* c) const { return static_cast<char*>(owner->self(c)) + offset; }
 
 const FieldInfo* ClassInfo::field(const std::string& n) const {
     for (const ClassInfo* c = this; c; c = c->base)
         for (auto& f : c->fields)
-            if (f.name == n) return &f;
+            if (n == f.name) return &f;
     return nullptr;
 }
+const OpInfo* ClassInfo::op(MsgId id) const {
+    Registry::get().ensureLinked();
+    auto it = std::lower_bound(byId_.begin(), byId_.end(), id, [](auto& p, MsgId i) { return p.first < i; });
+    return it != byId_.end() && it->first == id ? it->second : nullptr;
+}
 const OpInfo* ClassInfo::op(const std::string& n) const {
-    for (const ClassInfo* c = this; c; c = c->base)
-        for (auto& o : c->ops)
-            if (o.name == n) return &o;
-    return nullptr;
+    MsgId id = findMsg(n);
+    return id == kNoMsg ? nullptr : op(id);
 }
 bool ClassInfo::isA(const std::string& cn) const {
     for (const ClassInfo* c = this; c; c = c->base)
@@ -70,6 +197,245 @@ std::vector<std::string> ClassInfo::fieldNames() const {
     for (const ClassInfo* c = this; c; c = c->base)
         for (auto& f : c->fields) v.push_back(f.name);
     return v;
+}
+
+// ---------------------------------------------------------------------------------------------
+// arguments
+
+bool argBool(const Arg& a) {
+    if (auto* b = std::get_if<bool>(&a)) return *b;
+    if (auto* i = std::get_if<int>(&a)) return *i != 0;
+    return false;
+}
+int argInt(const Arg& a) {
+    if (auto* i = std::get_if<int>(&a)) return *i;
+    if (auto* f = std::get_if<float>(&a)) return (int)*f;
+    if (auto* b = std::get_if<bool>(&a)) return *b ? 1 : 0;
+    return 0;
+}
+int argEnum(const Arg& a) {
+    if (auto* i = std::get_if<int>(&a)) return *i;
+    return 0;
+}
+float argFloat(const Arg& a) {
+    if (auto* f = std::get_if<float>(&a)) return *f;
+    if (auto* i = std::get_if<int>(&a)) return (float)*i;
+    return 0.0f;
+}
+std::string argString(const Arg& a) {
+    if (auto* s = std::get_if<std::string>(&a)) return *s;
+    if (auto* o = std::get_if<SceneObject*>(&a)) return *o ? (*o)->name : std::string();
+    if (auto* i = std::get_if<int>(&a)) return std::to_string(*i);
+    return {};
+}
+Vec2 argVec2(const Arg& a) {
+    if (auto* v = std::get_if<Vec2>(&a)) return *v;
+    if (auto* v = std::get_if<Vec3>(&a)) return Vec2(*v);
+    return Vec2{};
+}
+Vec3 argVec3(const Arg& a) {
+    if (auto* v = std::get_if<Vec3>(&a)) return *v;
+    if (auto* v = std::get_if<Vec2>(&a)) return Vec3(*v, 0);
+    return Vec3{};
+}
+Color argColor(const Arg& a) {
+    if (auto* c = std::get_if<Color>(&a)) return *c;
+    return Color{};
+}
+SceneObject* argObject(const Arg& a) {
+    if (auto* o = std::get_if<SceneObject*>(&a)) return *o;
+    return nullptr;
+}
+Component* argComponent(const Arg& a) {
+    if (auto* c = std::get_if<Component*>(&a)) return *c;
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// field codecs
+
+bool readBool(const json& v, FieldCtx& ctx) {
+    if (v.is_boolean()) return v.get<bool>();
+    if (v.is_number_integer()) return v.get<int>() != 0;
+    ctx.fail("expected true or false");
+    return false;
+}
+int readInt(const json& v, FieldCtx& ctx) {
+    if (!v.is_number_integer()) ctx.fail("expected an integer");
+    return v.get<int>();
+}
+float readFloat(const json& v, FieldCtx& ctx) {
+    if (!v.is_number()) ctx.fail("expected a number");
+    return v.get<float>();
+}
+std::string readString(const json& v, FieldCtx& ctx) {
+    if (!v.is_string()) ctx.fail("expected a text");
+    return v.get<std::string>();
+}
+Vec2 readVec2(const json& v, FieldCtx& ctx) {
+    Vec3 t = parseVec(v, ctx, 2, Vec3(0));
+    return Vec2(t.x, t.y);
+}
+
+namespace {
+
+void writeEnum(void* slot, int size, int value) {
+    switch (size) {
+        case 1: { std::int8_t x = (std::int8_t)value; std::memcpy(slot, &x, 1); break; }
+        case 2: { std::int16_t x = (std::int16_t)value; std::memcpy(slot, &x, 2); break; }
+        case 8: { std::int64_t x = value; std::memcpy(slot, &x, 8); break; }
+        default: { std::int32_t x = value; std::memcpy(slot, &x, 4); break; }
+    }
+}
+
+void setEnum(void* slot, const EnumInfo& e, const json& v, FieldCtx& ctx) {
+    if (v.is_number_integer()) { writeEnum(slot, e.size, v.get<int>()); return; }
+    if (v.is_string()) {
+        const std::string& s = v.get_ref<const std::string&>();
+        for (int i = 0; i < e.count; ++i)
+            if (s == e.names[i].name) { writeEnum(slot, e.size, e.names[i].value); return; }
+        std::string known;
+        for (int i = 0; i < e.count; ++i) known += (known.empty() ? "" : ", ") + std::string(e.names[i].name);
+        ctx.fail("unknown value '" + s + "'" + (known.empty() ? "" : " (one of: " + known + ")"));
+    }
+    ctx.fail("expected an enumeration name or number");
+}
+
+void setObject(SceneObject*& m, const json& v, FieldCtx& ctx) {
+    if (v.is_null()) { m = nullptr; return; }
+    if (!v.is_string()) ctx.fail("expected an object path");
+    ctx.deferObject(v, [&m](SceneObject* o) { m = o; });
+}
+
+void setComponentRef(void* slot, const CompRefOps& ops, const json& v, FieldCtx& ctx) {
+    if (v.is_null()) { ops.write(slot, nullptr); return; }
+    if (!v.is_string()) ctx.fail("expected the path of an object");
+    FieldCtx* c = &ctx;
+    std::string p = v.get<std::string>();
+    const CompRefOps* k = &ops;
+    ctx.deferObject(v, [slot, k, c, p](SceneObject* o) {
+        Component* found = k->find(o);
+        k->write(slot, found);
+        if (!found) c->fail("object '" + p + "' has no component of the required kind");
+    });
+}
+
+void setCallback(Callback& m, const json& v, FieldCtx& ctx);
+void remapCallback(Callback& m, const Remap& r) {
+    m.target = r.object(m.target);
+    m.component = r.component(m.component);
+    if (auto* o = std::get_if<SceneObject*>(&m.arg)) m.arg = r.object(*o);
+}
+
+// One element of a list, or a plain field.
+void setOne(FieldType t, const void* aux, void* slot, const json& v, FieldCtx& ctx) {
+    switch (t) {
+        case FieldType::Bool: *static_cast<bool*>(slot) = readBool(v, ctx); return;
+        case FieldType::Int: *static_cast<int*>(slot) = readInt(v, ctx); return;
+        case FieldType::Float: *static_cast<float*>(slot) = readFloat(v, ctx); return;
+        case FieldType::String: *static_cast<std::string*>(slot) = readString(v, ctx); return;
+        case FieldType::Vec2: *static_cast<Vec2*>(slot) = readVec2(v, ctx); return;
+        case FieldType::Vec3: *static_cast<Vec3*>(slot) = parseVec(v, ctx, 2, Vec3(0)); return;
+        case FieldType::Color: *static_cast<Color*>(slot) = parseColor(v, ctx); return;
+        case FieldType::Object: setObject(*static_cast<SceneObject**>(slot), v, ctx); return;
+        case FieldType::ComponentRef: setComponentRef(slot, *static_cast<const CompRefOps*>(aux), v, ctx); return;
+        case FieldType::Enum: setEnum(slot, *static_cast<const EnumInfo*>(aux), v, ctx); return;
+        case FieldType::Callback: setCallback(*static_cast<Callback*>(slot), v, ctx); return;
+        default: ctx.fail("internal: no codec for this field");
+    }
+}
+
+template <class M> void setList(std::vector<M>& m, FieldType t, const json& v, FieldCtx& ctx) {
+    if (!v.is_array()) ctx.fail("expected a list");
+    m.clear();
+    m.resize(v.size());  // sized first: deferred references point at stable elements
+    for (size_t i = 0; i < v.size(); ++i) setOne(t, nullptr, &m[i], v[i], ctx);
+}
+
+void setListVia(void* list, std::size_t (*size)(const void*), void (*resize)(void*, std::size_t),
+                void* (*at)(void*, std::size_t), FieldType t, const void* aux, const json& v, FieldCtx& ctx) {
+    if (!v.is_array()) ctx.fail("expected a list");
+    resize(list, 0);
+    resize(list, v.size());
+    (void)size;
+    for (size_t i = 0; i < v.size(); ++i) setOne(t, aux, at(list, i), v[i], ctx);
+}
+
+}  // namespace
+
+std::vector<Vec2> readVec2List(const json& v, FieldCtx& ctx) {
+    std::vector<Vec2> out;
+    setList(out, FieldType::Vec2, v, ctx);
+    return out;
+}
+
+void setField(const FieldInfo& f, Component* c, const json& v, FieldCtx& ctx) {
+    if (f.type == FieldType::Custom) {
+        reinterpret_cast<void (*)(AnyFn, Component*, const json&, FieldCtx&)>(f.adapt)(f.custom, c, v, ctx);
+        return;
+    }
+    void* slot = f.slot(c);
+    switch (f.type) {
+        case FieldType::ListBool: {
+            auto& m = *static_cast<std::vector<bool>*>(slot);
+            if (!v.is_array()) ctx.fail("expected a list");
+            m.clear();
+            for (auto& e : v) m.push_back(readBool(e, ctx));
+            return;
+        }
+        case FieldType::ListInt: setList(*static_cast<std::vector<int>*>(slot), FieldType::Int, v, ctx); return;
+        case FieldType::ListFloat: setList(*static_cast<std::vector<float>*>(slot), FieldType::Float, v, ctx); return;
+        case FieldType::ListString: setList(*static_cast<std::vector<std::string>*>(slot), FieldType::String, v, ctx); return;
+        case FieldType::ListVec2: setList(*static_cast<std::vector<Vec2>*>(slot), FieldType::Vec2, v, ctx); return;
+        case FieldType::ListVec3: setList(*static_cast<std::vector<Vec3>*>(slot), FieldType::Vec3, v, ctx); return;
+        case FieldType::ListColor: setList(*static_cast<std::vector<Color>*>(slot), FieldType::Color, v, ctx); return;
+        case FieldType::ListObject: setList(*static_cast<std::vector<SceneObject*>*>(slot), FieldType::Object, v, ctx); return;
+        case FieldType::ListCallback: setList(*static_cast<CallbackList*>(slot), FieldType::Callback, v, ctx); return;
+        case FieldType::ListComponentRef: {
+            auto& k = *static_cast<const CompRefOps*>(f.aux);
+            setListVia(slot, k.size, k.resize, k.at, FieldType::ComponentRef, f.aux, v, ctx);
+            return;
+        }
+        case FieldType::ListEnum: {
+            auto& e = *static_cast<const EnumInfo*>(f.aux);
+            setListVia(slot, e.listSize, e.listResize, e.listAt, FieldType::Enum, f.aux, v, ctx);
+            return;
+        }
+        default: setOne(f.type, f.aux, slot, v, ctx);
+    }
+}
+
+void remapField(const FieldInfo& f, Component* c, const Remap& r) {
+    switch (f.type) {
+        case FieldType::Object: {
+            auto& m = *static_cast<SceneObject**>(f.slot(c));
+            m = r.object(m);
+            return;
+        }
+        case FieldType::ListObject:
+            for (auto& m : *static_cast<std::vector<SceneObject*>*>(f.slot(c))) m = r.object(m);
+            return;
+        case FieldType::ComponentRef: {
+            auto& k = *static_cast<const CompRefOps*>(f.aux);
+            void* slot = f.slot(c);
+            k.write(slot, r.component(k.read(slot)));
+            return;
+        }
+        case FieldType::ListComponentRef: {
+            auto& k = *static_cast<const CompRefOps*>(f.aux);
+            void* list = f.slot(c);
+            for (std::size_t i = 0, n = k.size(list); i < n; ++i) {
+                void* slot = k.at(list, i);
+                k.write(slot, r.component(k.read(slot)));
+            }
+            return;
+        }
+        case FieldType::Callback: remapCallback(*static_cast<Callback*>(f.slot(c)), r); return;
+        case FieldType::ListCallback:
+            for (auto& m : *static_cast<CallbackList*>(f.slot(c))) remapCallback(m, r);
+            return;
+        default: return;  // values: nothing to rewrite
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -151,7 +517,8 @@ Arg jsonToArg(const json& v) {
 }
 
 // "object:Class.operation" or "object:Class.operation(arg)"
-void Codec<Callback>::set(Callback& m, const json& v, FieldCtx& ctx) {
+namespace {
+void setCallback(Callback& m, const json& v, FieldCtx& ctx) {
     if (!v.is_string()) ctx.fail("a callback entry is a text \"object:Class.operation(arg)\"");
     std::string s = v.get<std::string>();
     m.text = s;
@@ -192,6 +559,8 @@ void Codec<Callback>::set(Callback& m, const json& v, FieldCtx& ctx) {
         Component* comp = o->getByClass(mp->cls);
         if (!comp) c->fail("callback '" + mp->text + "': object '" + o->path() + "' has no " + mp->cls);
         mp->component = comp;
+        // the operation of the component's own class: a subclass may define it anew
+        mp->fn = comp->cls()->op(mp->op);
         // A text argument naming an object becomes a reference when the operation wants one.
         if (auto* t = std::get_if<std::string>(&mp->arg)) {
             if (SceneObject* ref = c->tryResolve(*t)) mp->arg = ref;
@@ -199,17 +568,13 @@ void Codec<Callback>::set(Callback& m, const json& v, FieldCtx& ctx) {
     });
 }
 
-void Codec<Callback>::remap(Callback& m, const Remap& r) {
-    m.target = r.object(m.target);
-    m.component = r.component(m.component);
-    if (auto* o = std::get_if<SceneObject*>(&m.arg)) m.arg = r.object(*o);
-}
+}  // namespace
 
 void Callback::invoke() const {
     if (!component) return;
-    const OpInfo* op = component->cls() ? component->cls()->op(this->op) : nullptr;
-    if (!op) return;
-    op->call(component, arg);
+    const OpInfo* f = fn;
+    if (!f && component->cls()) f = component->cls()->op(op);  // a callback built in code
+    if (f) f->call(component, arg);
 }
 
 }  // namespace lk

@@ -2,48 +2,52 @@
 // The component registry: class names, fields settable from scene files, operations by name.
 // Scene files, callback lists, animation events, delayed calls and named messages all go
 // through it, so a name that is not here is a load error rather than a silent no-op.
-#include <functional>
-#include <map>
+//
+// A class registers with each name written once:
+//   LK_CLASS(Lamp, lk::Component);
+//   LK_FIELDS(Lamp, color, door, sound);
+//   LK_OPS(Lamp, switchOn, switchOff);
+// Reading a field from a scene file is done by the engine's codecs, chosen by the field's type;
+// a registration only records where each field lives and which codec reads it.
+//
+// This header is for game code: it does not pull in the JSON library. The scene-file side of
+// fields (custom readers, the codecs themselves) is in engine/core/Fields.h.
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeindex>
 #include <vector>
-#include <nlohmann/json.hpp>
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Types.h"
 
 namespace lk {
 
-using json = nlohmann::json;
-
 struct LoadError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Everything a field setter needs while a scene is being built.
-class FieldCtx {
-public:
-    virtual ~FieldCtx() = default;
-    // Resolve an object path ("a/b") after all objects of the file exist.
-    virtual void deferObject(const json& path, std::function<void(SceneObject*)> assign) = 0;
-    // An object of the file being built, by path, or none (no error).
-    virtual SceneObject* tryResolve(const std::string& path) = 0;
-    [[noreturn]] virtual void fail(const std::string& what) = 0;
-};
+struct ClassInfo;
+struct OpInfo;
 
-// Rewrites references when an object tree is copied (references into the copied tree
-// point at the copy afterwards).
-struct Remap {
-    std::function<SceneObject*(SceneObject*)> object;
-    std::function<Component*(Component*)> component;
-};
+// Interned operation and message names: a small number per distinct name.
+using MsgId = std::uint32_t;
+constexpr MsgId kNoMsg = 0;
+// The id of a name, made on first use.
+MsgId intern(std::string_view name);
+// The id of a name already known, or kNoMsg.
+MsgId findMsg(std::string_view name);
+const std::string& msgName(MsgId id);
 
 // A bound operation from a callback list: target component, operation, fixed argument.
 struct Callback {
     SceneObject* target = nullptr;
     Component* component = nullptr;  // resolved at load
+    const OpInfo* fn = nullptr;      // the operation of that component's class, resolved at load
     std::string cls, op;
     Arg arg;
     std::string text;  // as written, for messages
@@ -52,157 +56,122 @@ struct Callback {
 using CallbackList = std::vector<Callback>;
 
 // Enumerations that scene files may name.
-template <class E> struct EnumNames {
-    static const std::vector<std::pair<std::string, int>>* names() { return nullptr; }
+struct EnumName {
+    const char* name;
+    int value;
 };
-#define LK_ENUM_NAMES(E, ...)                                                   \
-    template <> struct lk::EnumNames<E> {                                       \
-        static const std::vector<std::pair<std::string, int>>* names() {        \
-            static const std::vector<std::pair<std::string, int>> n{__VA_ARGS__}; \
-            return &n;                                                          \
-        }                                                                       \
+template <class E> struct EnumNames {
+    static constexpr const EnumName* names = nullptr;
+    static constexpr int count = 0;
+};
+#define LK_ENUM_NAMES(E, ...)                                                        \
+    template <> struct lk::EnumNames<E> {                                            \
+        static constexpr ::lk::EnumName list[] = {__VA_ARGS__};                      \
+        static constexpr const ::lk::EnumName* names = list;                         \
+        static constexpr int count = int(sizeof(list) / sizeof(list[0]));            \
     };
 
 // ---------------------------------------------------------------------------------------------
-// Field codecs: read a scene-file value into a field; rewrite references on copy.
-template <class M, class = void> struct Codec {
+// Field descriptors. The codec of each kind is compiled once, in the engine.
+enum class FieldType : std::uint8_t {
+    Bool, Int, Float, String, Vec2, Vec3, Color, Object, ComponentRef, Enum, Callback,
+    // lists of the kinds above (std::vector<...>), in the same order
+    ListBool, ListInt, ListFloat, ListString, ListVec2, ListVec3, ListColor, ListObject,
+    ListComponentRef, ListEnum, ListCallback,
+    Custom,  // read by the class's own code
+};
+constexpr FieldType listOf(FieldType t) {
+    return FieldType(std::uint8_t(t) + std::uint8_t(FieldType::ListBool));
+}
+
+// What a codec needs to know of a component pointer's (or a list of them) element type.
+struct CompRefOps {
+    Component* (*find)(SceneObject*);       // the object's component of that type, or none
+    Component* (*read)(const void* slot);   // the pointer stored in a field
+    void (*write)(void* slot, Component*);  // store (none when of another type)
+    std::size_t (*size)(const void* list);
+    void (*resize)(void* list, std::size_t n);
+    void* (*at)(void* list, std::size_t i);
+};
+template <class T> inline constexpr CompRefOps compRefOps{
+    [](SceneObject* o) -> Component* { return o ? o->template get<T>() : nullptr; },
+    [](const void* s) -> Component* { return *static_cast<T* const*>(s); },
+    [](void* s, Component* c) { *static_cast<T**>(s) = dynamic_cast<T*>(c); },
+    [](const void* l) { return static_cast<const std::vector<T*>*>(l)->size(); },
+    [](void* l, std::size_t n) { static_cast<std::vector<T*>*>(l)->assign(n, nullptr); },
+    [](void* l, std::size_t i) -> void* { return &(*static_cast<std::vector<T*>*>(l))[i]; },
+};
+
+struct EnumInfo {
+    const EnumName* names;
+    int count;
+    std::uint8_t size;  // bytes of the enumeration's storage
+    std::size_t (*listSize)(const void* list);
+    void (*listResize)(void* list, std::size_t n);
+    void* (*listAt)(void* list, std::size_t i);
+};
+template <class E> inline constexpr EnumInfo enumInfo{
+    EnumNames<E>::names, EnumNames<E>::count, std::uint8_t(sizeof(E)),
+    [](const void* l) { return static_cast<const std::vector<E>*>(l)->size(); },
+    [](void* l, std::size_t n) { static_cast<std::vector<E>*>(l)->assign(n, E{}); },
+    [](void* l, std::size_t i) -> void* { return &(*static_cast<std::vector<E>*>(l))[i]; },
+};
+
+template <class M, class = void> struct FieldTypeOf {
     static_assert(sizeof(M) == 0, "no scene-file codec for this field type");
 };
-
-Color parseColor(const json& v, FieldCtx& ctx);
-Vec3 parseVec(const json& v, FieldCtx& ctx, int minN, Vec3 def);
-SceneObject* parseNull(const json&);
-Component* findComponentOf(SceneObject* o, const std::type_info& t);
-Arg jsonToArg(const json& v);
-
-#define LK_SIMPLE_CODEC(T, body)                                           \
-    template <> struct Codec<T> {                                          \
-        static void set(T& m, const json& v, FieldCtx& ctx) { body; }      \
-        static void remap(T&, const Remap&) {}                             \
+#define LK_FIELD_TYPE(M, T)                                                                   \
+    template <> struct FieldTypeOf<M> {                                                       \
+        static constexpr FieldType type = FieldType::T;                                       \
+        static constexpr const void* aux = nullptr;                                           \
     };
-template <> struct Codec<bool> {
-    static void set(bool& m, const json& v, FieldCtx& ctx) {
-        if (v.is_boolean()) m = v.get<bool>();
-        else if (v.is_number_integer()) m = v.get<int>() != 0;
-        else ctx.fail("expected true or false");
-    }
-    static void remap(bool&, const Remap&) {}
-};
-template <> struct Codec<int> {
-    static void set(int& m, const json& v, FieldCtx& ctx) {
-        if (!v.is_number_integer()) ctx.fail("expected an integer");
-        m = v.get<int>();
-    }
-    static void remap(int&, const Remap&) {}
-};
-template <> struct Codec<float> {
-    static void set(float& m, const json& v, FieldCtx& ctx) {
-        if (!v.is_number()) ctx.fail("expected a number");
-        m = v.get<float>();
-    }
-    static void remap(float&, const Remap&) {}
-};
-template <> struct Codec<std::string> {
-    static void set(std::string& m, const json& v, FieldCtx& ctx) {
-        if (!v.is_string()) ctx.fail("expected a text");
-        m = v.get<std::string>();
-    }
-    static void remap(std::string&, const Remap&) {}
-};
-template <> struct Codec<Vec2> {
-    static void set(Vec2& m, const json& v, FieldCtx& ctx) {
-        Vec3 t = parseVec(v, ctx, 2, Vec3(0));
-        m = Vec2(t.x, t.y);
-    }
-    static void remap(Vec2&, const Remap&) {}
-};
-template <> struct Codec<Vec3> {
-    static void set(Vec3& m, const json& v, FieldCtx& ctx) { m = parseVec(v, ctx, 2, Vec3(0)); }
-    static void remap(Vec3&, const Remap&) {}
-};
-template <> struct Codec<Color> {
-    static void set(Color& m, const json& v, FieldCtx& ctx) { m = parseColor(v, ctx); }
-    static void remap(Color&, const Remap&) {}
-};
-template <> struct Codec<json> {
-    static void set(json& m, const json& v, FieldCtx&) { m = v; }
-    static void remap(json&, const Remap&) {}
-};
-template <> struct Codec<SceneObject*> {
-    static void set(SceneObject*& m, const json& v, FieldCtx& ctx) {
-        if (v.is_null()) { m = nullptr; return; }
-        if (!v.is_string()) ctx.fail("expected an object path");
-        ctx.deferObject(v, [&m](SceneObject* o) { m = o; });
-    }
-    static void remap(SceneObject*& m, const Remap& r) { m = r.object(m); }
-};
+LK_FIELD_TYPE(bool, Bool)
+LK_FIELD_TYPE(int, Int)
+LK_FIELD_TYPE(float, Float)
+LK_FIELD_TYPE(std::string, String)
+LK_FIELD_TYPE(Vec2, Vec2)
+LK_FIELD_TYPE(Vec3, Vec3)
+LK_FIELD_TYPE(Color, Color)
+LK_FIELD_TYPE(SceneObject*, Object)
+LK_FIELD_TYPE(Callback, Callback)
+#undef LK_FIELD_TYPE
 // A reference to a component: the path of its object; the field's type picks the component.
-template <class T>
-struct Codec<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
-    static void set(T*& m, const json& v, FieldCtx& ctx) {
-        if (v.is_null()) { m = nullptr; return; }
-        if (!v.is_string()) ctx.fail("expected the path of an object");
-        FieldCtx* c = &ctx;
-        std::string p = v.get<std::string>();
-        ctx.deferObject(v, [&m, c, p](SceneObject* o) {
-            m = o->template get<T>();
-            if (!m) c->fail("object '" + p + "' has no component of the required kind");
-        });
-    }
-    static void remap(T*& m, const Remap& r) { m = dynamic_cast<T*>(r.component(m)); }
+template <class T> struct FieldTypeOf<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+    static constexpr FieldType type = FieldType::ComponentRef;
+    static constexpr const void* aux = &compRefOps<T>;
 };
-template <class E>
-struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
-    static void set(E& m, const json& v, FieldCtx& ctx) {
-        if (v.is_number_integer()) { m = static_cast<E>(v.get<int>()); return; }
-        if (v.is_string()) {
-            if (auto* n = EnumNames<E>::names())
-                for (auto& [name, val] : *n)
-                    if (name == v.get<std::string>()) { m = static_cast<E>(val); return; }
-            std::string known;
-            if (auto* n = EnumNames<E>::names())
-                for (auto& p : *n) known += (known.empty() ? "" : ", ") + p.first;
-            ctx.fail("unknown value '" + v.get<std::string>() + "'" +
-                     (known.empty() ? "" : " (one of: " + known + ")"));
-        }
-        ctx.fail("expected an enumeration name or number");
-    }
-    static void remap(E&, const Remap&) {}
+template <class E> struct FieldTypeOf<E, std::enable_if_t<std::is_enum_v<E>>> {
+    static constexpr FieldType type = FieldType::Enum;
+    static constexpr const void* aux = &enumInfo<E>;
 };
-template <class M> struct Codec<std::vector<M>> {
-    static void set(std::vector<M>& m, const json& v, FieldCtx& ctx) {
-        if (!v.is_array()) ctx.fail("expected a list");
-        m.clear();
-        m.resize(v.size());  // sized first: deferred references point at stable elements
-        for (size_t i = 0; i < v.size(); ++i) Codec<M>::set(m[i], v[i], ctx);
-    }
-    static void remap(std::vector<M>& m, const Remap& r) {
-        for (auto& e : m) Codec<M>::remap(e, r);
-    }
-};
-template <> struct Codec<std::vector<bool>> {
-    static void set(std::vector<bool>& m, const json& v, FieldCtx& ctx) {
-        if (!v.is_array()) ctx.fail("expected a list");
-        m.clear();
-        for (auto& e : v) { bool b = false; Codec<bool>::set(b, e, ctx); m.push_back(b); }
-    }
-    static void remap(std::vector<bool>&, const Remap&) {}
-};
-template <> struct Codec<Callback> {
-    static void set(Callback& m, const json& v, FieldCtx& ctx);
-    static void remap(Callback& m, const Remap& r);
+template <class M> struct FieldTypeOf<std::vector<M>> {
+    static_assert(FieldTypeOf<M>::type < FieldType::ListBool, "lists of lists are not scene-file fields");
+    static constexpr FieldType type = listOf(FieldTypeOf<M>::type);
+    static constexpr const void* aux = FieldTypeOf<M>::aux;
 };
 
-// ---------------------------------------------------------------------------------------------
+using AnyFn = void (*)();
+
 struct FieldInfo {
-    std::string name;
-    std::function<void(Component*, const json&, FieldCtx&)> set;
-    std::function<void(Component*, const Remap&)> remap;
+    const char* name = "";
+    FieldType type = FieldType::Int;
+    std::uint32_t offset = 0;      // from the start of the registering class
+    const void* aux = nullptr;     // CompRefOps or EnumInfo
+    AnyFn custom = nullptr;        // a custom field's reader and its typed adapter
+    AnyFn adapt = nullptr;         // (engine/core/Fields.h)
+    const ClassInfo* owner = nullptr;
+    void* slot(Component* c) const;
 };
+
+// An operation: a plain function that calls the member on the component.
+using OpFn = void (*)(Component*, const Arg&, const OpInfo&);
 struct OpInfo {
-    std::string name;
+    const char* name = "";
+    MsgId id = kNoMsg;
     int arity = 0;
-    std::function<void(Component*, const Arg&)> call;
+    OpFn fn = nullptr;
+    AnyFn data = nullptr;  // what a function-backed operation calls
+    void call(Component* c, const Arg& a) const { fn(c, a, *this); }
 };
 
 struct ClassInfo {
@@ -210,16 +179,21 @@ struct ClassInfo {
     std::type_index type = typeid(void);
     std::type_index baseType = typeid(void);
     mutable const ClassInfo* base = nullptr;
-    std::function<std::unique_ptr<Component>()> make;
-    std::function<std::unique_ptr<Component>(const Component&)> copy;
+    std::unique_ptr<Component> (*make)() = nullptr;
+    std::unique_ptr<Component> (*copy)(const Component&) = nullptr;
+    void* (*self)(Component*) = nullptr;  // the component as the registered class
     std::vector<FieldInfo> fields;
     std::vector<OpInfo> ops;
     std::string defaultField;  // set by a bare value in a scene-file shorthand
 
     const FieldInfo* field(const std::string& n) const;
     const OpInfo* op(const std::string& n) const;
+    // Own and inherited operations by name id (derived classes first).
+    const OpInfo* op(MsgId id) const;
     bool isA(const std::string& className) const;
     std::vector<std::string> fieldNames() const;
+
+    mutable std::vector<std::pair<MsgId, const OpInfo*>> byId_;  // sorted, filled at link
 };
 
 class Registry {
@@ -229,108 +203,241 @@ public:
     const ClassInfo* find(const std::string& name) const;
     const ClassInfo* find(std::type_index t) const;
     std::vector<std::string> names() const;
+    // Some registered class has an operation of that name.
+    bool anyOp(MsgId id) const;
+    bool anyOp(const std::string& name) const;
+    void ensureLinked() const {
+        if (!linked_) link();
+    }
+    void relink();  // a class gained operations
+
 private:
     void link() const;
-    std::map<std::string, std::unique_ptr<ClassInfo>> byName_;
-    std::map<std::type_index, ClassInfo*> byType_;
+    struct Impl;
+    Impl& impl() const;
     mutable bool linked_ = false;
 };
 
-// Convert a message/callback argument to the type an operation declares.
-template <class T, class V> struct IsAlternative;
-template <class T, class... Ts> struct IsAlternative<T, std::variant<Ts...>> : std::bool_constant<(std::is_same_v<T, Ts> || ...)> {};
+// ---------------------------------------------------------------------------------------------
+// Convert a message/callback argument to the type an operation declares. The conversions are
+// compiled once, in the engine; only component pointers and enumerations need the type here.
+bool argBool(const Arg& a);
+int argInt(const Arg& a);
+int argEnum(const Arg& a);
+float argFloat(const Arg& a);
+std::string argString(const Arg& a);
+Vec2 argVec2(const Arg& a);
+Vec3 argVec3(const Arg& a);
+Color argColor(const Arg& a);
+SceneObject* argObject(const Arg& a);
+Component* argComponent(const Arg& a);
 
 template <class A> A argAs(const Arg& a) {
     using D = std::decay_t<A>;
-    if constexpr (IsAlternative<D, Arg>::value)
-        if (auto* p = std::get_if<D>(&a)) return *p;
-    if constexpr (std::is_same_v<D, float>) {
-        if (auto* i = std::get_if<int>(&a)) return (float)*i;
-    } else if constexpr (std::is_same_v<D, int>) {
-        if (auto* f = std::get_if<float>(&a)) return (int)*f;
-        if (auto* b = std::get_if<bool>(&a)) return *b ? 1 : 0;
-    } else if constexpr (std::is_same_v<D, bool>) {
-        if (auto* i = std::get_if<int>(&a)) return *i != 0;
-    } else if constexpr (std::is_same_v<D, std::string>) {
-        if (auto* o = std::get_if<SceneObject*>(&a)) return *o ? (*o)->name : std::string();
-        if (auto* i = std::get_if<int>(&a)) return std::to_string(*i);
-    } else if constexpr (std::is_same_v<D, Vec3>) {
-        if (auto* v = std::get_if<Vec2>(&a)) return Vec3(*v, 0);
-    } else if constexpr (std::is_same_v<D, Vec2>) {
-        if (auto* v = std::get_if<Vec3>(&a)) return Vec2(*v);
-    } else if constexpr (std::is_pointer_v<D> && std::is_base_of_v<Component, std::remove_pointer_t<D>>) {
-        if (auto* c = std::get_if<Component*>(&a)) return dynamic_cast<D>(*c);
-        if (auto* o = std::get_if<SceneObject*>(&a)) return *o ? (*o)->template get<std::remove_pointer_t<D>>() : nullptr;
-    } else if constexpr (std::is_enum_v<D>) {
-        if (auto* i = std::get_if<int>(&a)) return static_cast<D>(*i);
-    }
-    return D{};
+    if constexpr (std::is_same_v<D, Arg>) return a;
+    else if constexpr (std::is_same_v<D, bool>) return argBool(a);
+    else if constexpr (std::is_same_v<D, int>) return argInt(a);
+    else if constexpr (std::is_same_v<D, float>) return argFloat(a);
+    else if constexpr (std::is_same_v<D, std::string>) return argString(a);
+    else if constexpr (std::is_same_v<D, Vec2>) return argVec2(a);
+    else if constexpr (std::is_same_v<D, Vec3>) return argVec3(a);
+    else if constexpr (std::is_same_v<D, Color>) return argColor(a);
+    else if constexpr (std::is_same_v<D, SceneObject*>) return argObject(a);
+    else if constexpr (std::is_same_v<D, Component*>) return argComponent(a);
+    else if constexpr (std::is_pointer_v<D> && std::is_base_of_v<Component, std::remove_pointer_t<D>>) {
+        if (Component* c = argComponent(a)) return dynamic_cast<D>(c);
+        if (SceneObject* o = argObject(a)) return o->template get<std::remove_pointer_t<D>>();
+        return nullptr;
+    } else if constexpr (std::is_enum_v<D>) return static_cast<D>(argEnum(a));
+    else static_assert(sizeof(D) == 0, "an operation's argument must be a scene-file value type");
 }
 
-template <class T> class ClassBuilder {
-public:
-    explicit ClassBuilder(ClassInfo* c) : c_(c) {}
-    template <class M> ClassBuilder& field(const std::string& name, M T::*member) {
-        c_->fields.push_back(FieldInfo{
-            name,
-            [member](Component* comp, const json& v, FieldCtx& ctx) {
-                Codec<M>::set(static_cast<T*>(comp)->*member, v, ctx);
-            },
-            [member](Component* comp, const Remap& r) {
-                Codec<M>::remap(static_cast<T*>(comp)->*member, r);
-            }});
-        return *this;
-    }
-    // A field read by custom code (e.g. a shape definition).
-    ClassBuilder& custom(const std::string& name, std::function<void(T&, const json&, FieldCtx&)> f) {
-        c_->fields.push_back(FieldInfo{
-            name, [f](Component* comp, const json& v, FieldCtx& ctx) { f(*static_cast<T*>(comp), v, ctx); },
-            [](Component*, const Remap&) {}});
-        return *this;
-    }
-    ClassBuilder& defaultField(const std::string& name) { c_->defaultField = name; return *this; }
-    template <class R> ClassBuilder& op(const std::string& name, R (T::*fn)()) {
-        c_->ops.push_back(OpInfo{name, 0, [fn](Component* c, const Arg&) { (static_cast<T*>(c)->*fn)(); }});
-        return *this;
-    }
-    template <class R, class A> ClassBuilder& op(const std::string& name, R (T::*fn)(A)) {
-        c_->ops.push_back(OpInfo{name, 1, [fn](Component* c, const Arg& a) {
-                                     (static_cast<T*>(c)->*fn)(argAs<std::decay_t<A>>(a));
-                                 }});
-        return *this;
-    }
-    ClassBuilder& opFn(const std::string& name, int arity, std::function<void(T&, const Arg&)> f) {
-        c_->ops.push_back(OpInfo{name, arity, [f](Component* c, const Arg& a) { f(*static_cast<T*>(c), a); }});
-        return *this;
-    }
-private:
-    ClassInfo* c_;
+// ---------------------------------------------------------------------------------------------
+// Registration machinery (used through the macros below).
+template <class F> struct MemFnOf;
+template <class R, class C> struct MemFnOf<R (C::*)()> { using Class = C; using A = void; static constexpr int arity = 0; };
+template <class R, class C> struct MemFnOf<R (C::*)() const> { using Class = C; using A = void; static constexpr int arity = 0; };
+template <class R, class C> struct MemFnOf<R (C::*)() noexcept> { using Class = C; using A = void; static constexpr int arity = 0; };
+template <class R, class C, class A1> struct MemFnOf<R (C::*)(A1)> { using Class = C; using A = A1; static constexpr int arity = 1; };
+template <class R, class C, class A1> struct MemFnOf<R (C::*)(A1) const> { using Class = C; using A = A1; static constexpr int arity = 1; };
+
+template <auto F> void opThunk(Component* c, const Arg& a, const OpInfo&) {
+    using M = MemFnOf<decltype(F)>;
+    auto* t = static_cast<typename M::Class*>(c);
+    if constexpr (M::arity == 0) (void)(t->*F)();
+    else (void)(t->*F)(argAs<std::decay_t<typename M::A>>(a));
+}
+// A function-backed operation: void f(T&, const Arg&).
+template <class T> void opFnThunk(Component* c, const Arg& a, const OpInfo& op) {
+    reinterpret_cast<void (*)(T&, const Arg&)>(op.data)(*static_cast<T*>(c), a);
+}
+
+struct FieldDesc {
+    const char* name;
+    FieldType type;
+    std::size_t offset;
+    const void* aux;
+};
+struct OpDesc {
+    const char* name;
+    OpFn fn;
+    int arity;
 };
 
-template <class T, class Base> struct Registrar {
-    Registrar(const char* name, void (*fill)(ClassBuilder<T>&)) {
-        auto c = std::make_unique<ClassInfo>();
-        c->name = name;
-        c->type = typeid(T);
-        c->baseType = std::is_same_v<Base, Component> ? std::type_index(typeid(void)) : std::type_index(typeid(Base));
-        if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
-            c->make = [] { return std::unique_ptr<Component>(new T()); };
-        if constexpr (std::is_copy_constructible_v<T> && !std::is_abstract_v<T>)
-            c->copy = [](const Component& src) { return std::unique_ptr<Component>(new T(static_cast<const T&>(src))); };
-        ClassBuilder<T> b(c.get());
-        fill(b);
-        Registry::get().add(std::move(c));
-    }
-};
+ClassInfo& addClass(std::unique_ptr<ClassInfo> c);
+bool addFields(ClassInfo& c, std::initializer_list<FieldDesc> fields);
+bool addOps(ClassInfo& c, std::initializer_list<OpDesc> ops);
+// An operation added at run time (tests): fn gets the OpInfo, so one function may serve many.
+void addOp(ClassInfo& c, const char* name, int arity, OpFn fn, AnyFn data = nullptr);
+bool setDefaultField(ClassInfo& c, const char* name);
+
+template <class T> void* selfOf(Component* c) { return static_cast<T*>(c); }
+template <class T> std::unique_ptr<Component> makeOf() { return std::unique_ptr<Component>(new T()); }
+template <class T> std::unique_ptr<Component> copyOf(const Component& src) {
+    return std::unique_ptr<Component>(new T(static_cast<const T&>(src)));
+}
+
+template <class T, class Base> ClassInfo& registerClass(const char* name) {
+    static_assert(std::is_base_of_v<Component, T> && std::is_base_of_v<Base, T>);
+    auto c = std::make_unique<ClassInfo>();
+    c->name = name;
+    c->type = typeid(T);
+    c->baseType = std::is_same_v<Base, Component> ? std::type_index(typeid(void)) : std::type_index(typeid(Base));
+    if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) c->make = &makeOf<T>;
+    if constexpr (std::is_copy_constructible_v<T> && !std::is_abstract_v<T>) c->copy = &copyOf<T>;
+    c->self = &selfOf<T>;
+    return addClass(std::move(c));
+}
 
 #define LK_CAT2(a, b) a##b
 #define LK_CAT(a, b) LK_CAT2(a, b)
+
+// LK_FOR_EACH(M, T, a, b, c) -> M(T, a) M(T, b) M(T, c); up to 64 names.
+#define LK_NARG(...) LK_NARG_(__VA_ARGS__, LK_RSEQ())
+#define LK_NARG_(...) LK_ARG_N(__VA_ARGS__)
+#define LK_ARG_N(_1, _2, _3, _4, _5, _6, _7, _8, _9, _10, _11, _12, _13, _14, _15, _16, _17, _18, _19, _20, \
+                 _21, _22, _23, _24, _25, _26, _27, _28, _29, _30, _31, _32, _33, _34, _35, _36, _37, _38,  \
+                 _39, _40, _41, _42, _43, _44, _45, _46, _47, _48, _49, _50, _51, _52, _53, _54, _55, _56,  \
+                 _57, _58, _59, _60, _61, _62, _63, _64, N, ...)                                          \
+    N
+#define LK_RSEQ()                                                                                          \
+    64, 63, 62, 61, 60, 59, 58, 57, 56, 55, 54, 53, 52, 51, 50, 49, 48, 47, 46, 45, 44, 43, 42, 41, 40, 39, \
+        38, 37, 36, 35, 34, 33, 32, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15, 14, \
+        13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0
+#define LK_FE_1(M, T, x) M(T, x)
+#define LK_FE_2(M, T, x, ...) M(T, x) LK_FE_1(M, T, __VA_ARGS__)
+#define LK_FE_3(M, T, x, ...) M(T, x) LK_FE_2(M, T, __VA_ARGS__)
+#define LK_FE_4(M, T, x, ...) M(T, x) LK_FE_3(M, T, __VA_ARGS__)
+#define LK_FE_5(M, T, x, ...) M(T, x) LK_FE_4(M, T, __VA_ARGS__)
+#define LK_FE_6(M, T, x, ...) M(T, x) LK_FE_5(M, T, __VA_ARGS__)
+#define LK_FE_7(M, T, x, ...) M(T, x) LK_FE_6(M, T, __VA_ARGS__)
+#define LK_FE_8(M, T, x, ...) M(T, x) LK_FE_7(M, T, __VA_ARGS__)
+#define LK_FE_9(M, T, x, ...) M(T, x) LK_FE_8(M, T, __VA_ARGS__)
+#define LK_FE_10(M, T, x, ...) M(T, x) LK_FE_9(M, T, __VA_ARGS__)
+#define LK_FE_11(M, T, x, ...) M(T, x) LK_FE_10(M, T, __VA_ARGS__)
+#define LK_FE_12(M, T, x, ...) M(T, x) LK_FE_11(M, T, __VA_ARGS__)
+#define LK_FE_13(M, T, x, ...) M(T, x) LK_FE_12(M, T, __VA_ARGS__)
+#define LK_FE_14(M, T, x, ...) M(T, x) LK_FE_13(M, T, __VA_ARGS__)
+#define LK_FE_15(M, T, x, ...) M(T, x) LK_FE_14(M, T, __VA_ARGS__)
+#define LK_FE_16(M, T, x, ...) M(T, x) LK_FE_15(M, T, __VA_ARGS__)
+#define LK_FE_17(M, T, x, ...) M(T, x) LK_FE_16(M, T, __VA_ARGS__)
+#define LK_FE_18(M, T, x, ...) M(T, x) LK_FE_17(M, T, __VA_ARGS__)
+#define LK_FE_19(M, T, x, ...) M(T, x) LK_FE_18(M, T, __VA_ARGS__)
+#define LK_FE_20(M, T, x, ...) M(T, x) LK_FE_19(M, T, __VA_ARGS__)
+#define LK_FE_21(M, T, x, ...) M(T, x) LK_FE_20(M, T, __VA_ARGS__)
+#define LK_FE_22(M, T, x, ...) M(T, x) LK_FE_21(M, T, __VA_ARGS__)
+#define LK_FE_23(M, T, x, ...) M(T, x) LK_FE_22(M, T, __VA_ARGS__)
+#define LK_FE_24(M, T, x, ...) M(T, x) LK_FE_23(M, T, __VA_ARGS__)
+#define LK_FE_25(M, T, x, ...) M(T, x) LK_FE_24(M, T, __VA_ARGS__)
+#define LK_FE_26(M, T, x, ...) M(T, x) LK_FE_25(M, T, __VA_ARGS__)
+#define LK_FE_27(M, T, x, ...) M(T, x) LK_FE_26(M, T, __VA_ARGS__)
+#define LK_FE_28(M, T, x, ...) M(T, x) LK_FE_27(M, T, __VA_ARGS__)
+#define LK_FE_29(M, T, x, ...) M(T, x) LK_FE_28(M, T, __VA_ARGS__)
+#define LK_FE_30(M, T, x, ...) M(T, x) LK_FE_29(M, T, __VA_ARGS__)
+#define LK_FE_31(M, T, x, ...) M(T, x) LK_FE_30(M, T, __VA_ARGS__)
+#define LK_FE_32(M, T, x, ...) M(T, x) LK_FE_31(M, T, __VA_ARGS__)
+#define LK_FE_33(M, T, x, ...) M(T, x) LK_FE_32(M, T, __VA_ARGS__)
+#define LK_FE_34(M, T, x, ...) M(T, x) LK_FE_33(M, T, __VA_ARGS__)
+#define LK_FE_35(M, T, x, ...) M(T, x) LK_FE_34(M, T, __VA_ARGS__)
+#define LK_FE_36(M, T, x, ...) M(T, x) LK_FE_35(M, T, __VA_ARGS__)
+#define LK_FE_37(M, T, x, ...) M(T, x) LK_FE_36(M, T, __VA_ARGS__)
+#define LK_FE_38(M, T, x, ...) M(T, x) LK_FE_37(M, T, __VA_ARGS__)
+#define LK_FE_39(M, T, x, ...) M(T, x) LK_FE_38(M, T, __VA_ARGS__)
+#define LK_FE_40(M, T, x, ...) M(T, x) LK_FE_39(M, T, __VA_ARGS__)
+#define LK_FE_41(M, T, x, ...) M(T, x) LK_FE_40(M, T, __VA_ARGS__)
+#define LK_FE_42(M, T, x, ...) M(T, x) LK_FE_41(M, T, __VA_ARGS__)
+#define LK_FE_43(M, T, x, ...) M(T, x) LK_FE_42(M, T, __VA_ARGS__)
+#define LK_FE_44(M, T, x, ...) M(T, x) LK_FE_43(M, T, __VA_ARGS__)
+#define LK_FE_45(M, T, x, ...) M(T, x) LK_FE_44(M, T, __VA_ARGS__)
+#define LK_FE_46(M, T, x, ...) M(T, x) LK_FE_45(M, T, __VA_ARGS__)
+#define LK_FE_47(M, T, x, ...) M(T, x) LK_FE_46(M, T, __VA_ARGS__)
+#define LK_FE_48(M, T, x, ...) M(T, x) LK_FE_47(M, T, __VA_ARGS__)
+#define LK_FE_49(M, T, x, ...) M(T, x) LK_FE_48(M, T, __VA_ARGS__)
+#define LK_FE_50(M, T, x, ...) M(T, x) LK_FE_49(M, T, __VA_ARGS__)
+#define LK_FE_51(M, T, x, ...) M(T, x) LK_FE_50(M, T, __VA_ARGS__)
+#define LK_FE_52(M, T, x, ...) M(T, x) LK_FE_51(M, T, __VA_ARGS__)
+#define LK_FE_53(M, T, x, ...) M(T, x) LK_FE_52(M, T, __VA_ARGS__)
+#define LK_FE_54(M, T, x, ...) M(T, x) LK_FE_53(M, T, __VA_ARGS__)
+#define LK_FE_55(M, T, x, ...) M(T, x) LK_FE_54(M, T, __VA_ARGS__)
+#define LK_FE_56(M, T, x, ...) M(T, x) LK_FE_55(M, T, __VA_ARGS__)
+#define LK_FE_57(M, T, x, ...) M(T, x) LK_FE_56(M, T, __VA_ARGS__)
+#define LK_FE_58(M, T, x, ...) M(T, x) LK_FE_57(M, T, __VA_ARGS__)
+#define LK_FE_59(M, T, x, ...) M(T, x) LK_FE_58(M, T, __VA_ARGS__)
+#define LK_FE_60(M, T, x, ...) M(T, x) LK_FE_59(M, T, __VA_ARGS__)
+#define LK_FE_61(M, T, x, ...) M(T, x) LK_FE_60(M, T, __VA_ARGS__)
+#define LK_FE_62(M, T, x, ...) M(T, x) LK_FE_61(M, T, __VA_ARGS__)
+#define LK_FE_63(M, T, x, ...) M(T, x) LK_FE_62(M, T, __VA_ARGS__)
+#define LK_FE_64(M, T, x, ...) M(T, x) LK_FE_63(M, T, __VA_ARGS__)
+#define LK_FOR_EACH(M, T, ...) LK_CAT(LK_FE_, LK_NARG(__VA_ARGS__))(M, T, __VA_ARGS__)
+
+// offsetof on a class with virtual functions: conditionally supported by the standard, supported
+// by every compiler we build with (no virtual bases here).
+#define LK_OFFSET(T, m) __builtin_offsetof(T, m)
+#define LK_NO_OFFSETOF_WARNING_BEGIN \
+    _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Winvalid-offsetof\"")
+#define LK_NO_OFFSETOF_WARNING_END _Pragma("GCC diagnostic pop")
+
+#define LK_FIELD_DESC_AS(T, name, m)                                                         \
+    ::lk::FieldDesc{name, ::lk::FieldTypeOf<decltype(T::m)>::type, LK_OFFSET(T, m),          \
+                    ::lk::FieldTypeOf<decltype(T::m)>::aux},
+#define LK_FIELD_DESC(T, m) LK_FIELD_DESC_AS(T, #m, m)
+#define LK_OP_DESC(T, m) ::lk::OpDesc{#m, &::lk::opThunk<&T::m>, ::lk::MemFnOf<decltype(&T::m)>::arity},
+
 // Register component class T (derived directly from Component, or from another registered
-// class Base whose fields and operations it inherits):
-//   LK_COMPONENT(TouchListener, EventListener) { c.field("trigger", &TouchListener::trigger); }
-#define LK_COMPONENT(T, Base)                                                           \
-    static void LK_CAT(lk_fill_, T)(::lk::ClassBuilder<T> & c);                         \
-    static ::lk::Registrar<T, Base> LK_CAT(lk_reg_, T)(#T, &LK_CAT(lk_fill_, T));       \
-    static void LK_CAT(lk_fill_, T)([[maybe_unused]] ::lk::ClassBuilder<T> & c)
+// class Base whose fields and operations it inherits). The other macros name T after it.
+#define LK_CLASS(T, Base) \
+    [[maybe_unused]] static ::lk::ClassInfo& LK_CAT(lk_class_, T) = ::lk::registerClass<T, Base>(#T)
+// Fields that scene files may set, by member name.
+#define LK_FIELDS(T, ...)                                                                      \
+    LK_NO_OFFSETOF_WARNING_BEGIN                                                               \
+    [[maybe_unused]] static const bool LK_CAT(lk_reg_, __COUNTER__) =                          \
+        ::lk::addFields(LK_CAT(lk_class_, T), {LK_FOR_EACH(LK_FIELD_DESC, T, __VA_ARGS__)});   \
+    LK_NO_OFFSETOF_WARNING_END
+// A field a scene file names differently from the member.
+#define LK_FIELD_AS(T, name, m)                                                                \
+    LK_NO_OFFSETOF_WARNING_BEGIN                                                               \
+    [[maybe_unused]] static const bool LK_CAT(lk_reg_, __COUNTER__) =                          \
+        ::lk::addFields(LK_CAT(lk_class_, T), {LK_FIELD_DESC_AS(T, name, m)});                 \
+    LK_NO_OFFSETOF_WARNING_END
+// Operations callable by name (no argument or one), by member function name.
+#define LK_OPS(T, ...)                                                     \
+    [[maybe_unused]] static const bool LK_CAT(lk_reg_, __COUNTER__) =      \
+        ::lk::addOps(LK_CAT(lk_class_, T), {LK_FOR_EACH(LK_OP_DESC, T, __VA_ARGS__)})
+// An operation under another name than its member (or an overloaded member given as Type).
+#define LK_OP_AS(T, name, m)                                              \
+    [[maybe_unused]] static const bool LK_CAT(lk_reg_, __COUNTER__) =     \
+        ::lk::addOps(LK_CAT(lk_class_, T), {::lk::OpDesc{name, &::lk::opThunk<&T::m>, ::lk::MemFnOf<decltype(&T::m)>::arity}})
+#define LK_OP_CAST(T, name, MemberType, m)                                                        \
+    [[maybe_unused]] static const bool LK_CAT(lk_reg_, __COUNTER__) = ::lk::addOps(              \
+        LK_CAT(lk_class_, T),                                                                     \
+        {::lk::OpDesc{name, &::lk::opThunk<static_cast<MemberType>(&T::m)>, ::lk::MemFnOf<MemberType>::arity}})
+// An operation done by a function void(T&, const lk::Arg&) (a captureless lambda will do).
+#define LK_OP_FN(T, name, arity, fn)                                                              \
+    [[maybe_unused]] static const bool LK_CAT(lk_reg_, __COUNTER__) = (::lk::addOp(              \
+        LK_CAT(lk_class_, T), name, arity, &::lk::opFnThunk<T>,                                  \
+        reinterpret_cast<::lk::AnyFn>(static_cast<void (*)(T&, const ::lk::Arg&)>(fn))), true)
+// The field a bare value sets in a scene-file shorthand ("audio": "whip").
+#define LK_DEFAULT_FIELD(T, m) \
+    [[maybe_unused]] static const bool LK_CAT(lk_reg_, __COUNTER__) = ::lk::setDefaultField(LK_CAT(lk_class_, T), #m)
 
 }  // namespace lk

@@ -419,51 +419,40 @@ using lk::CircleCollider2D;
 using lk::PolygonCollider2D;
 using lk::Rigidbody2D;
 
-LK_COMPONENT(Collider2D, lk::Component) {
-    c.field("isTrigger", &Collider2D::isTrigger)
-        .field("offset", &Collider2D::offset)
-        .custom("enabled", [](Collider2D& k, const json& v, lk::FieldCtx& ctx) {
+LK_CLASS(Collider2D, lk::Component);
+LK_FIELDS(Collider2D, isTrigger, offset);
+LK_CUSTOM_FIELD(Collider2D, "enabled", [](Collider2D& k, const json& v, lk::FieldCtx& ctx) {
             bool on = true;
-            lk::Codec<bool>::set(on, v, ctx);
+            on = lk::readBool(v, ctx);
             k.setEnabled(on);
-        })
-        .custom("collider", [](Collider2D&, const json& v, lk::FieldCtx& ctx) {
+        });
+LK_CUSTOM_FIELD(Collider2D, "collider", [](Collider2D&, const json& v, lk::FieldCtx& ctx) {
             ctx.fail("collider: " + (v.is_string() ? v.get<std::string>() : v.dump()));
         });
-}
-LK_COMPONENT(BoxCollider2D, Collider2D) {
-    c.field("size", &BoxCollider2D::size).defaultField("size");
-}
-LK_COMPONENT(CircleCollider2D, Collider2D) {
-    c.field("radius", &CircleCollider2D::radius).defaultField("radius");
-}
-LK_COMPONENT(PolygonCollider2D, Collider2D) {
-    c.custom("points", [](PolygonCollider2D& k, const json& v, lk::FieldCtx& ctx) {
-        lk::Codec<std::vector<lk::Vec2>>::set(k.points, v, ctx);
+LK_CLASS(BoxCollider2D, Collider2D);
+LK_FIELDS(BoxCollider2D, size);
+LK_DEFAULT_FIELD(BoxCollider2D, size);
+LK_CLASS(CircleCollider2D, Collider2D);
+LK_FIELDS(CircleCollider2D, radius);
+LK_DEFAULT_FIELD(CircleCollider2D, radius);
+LK_CLASS(PolygonCollider2D, Collider2D);
+LK_CUSTOM_FIELD(PolygonCollider2D, "points", [](PolygonCollider2D& k, const json& v, lk::FieldCtx& ctx) {
+        k.points = lk::readVec2List(v, ctx);
         if (k.points.size() < 3) ctx.fail("a polygon needs 3 points or more");
-    }).defaultField("points");
-}
-LK_COMPONENT(Rigidbody2D, lk::Component) {
-    c.field("bodyType", &Rigidbody2D::bodyType)
-        .field("gravityScale", &Rigidbody2D::gravityScale)
-        .field("simulated", &Rigidbody2D::simulated)
-        .field("velocity", &Rigidbody2D::velocity)
-        .field("angularVelocity", &Rigidbody2D::angularVelocity)
-        .field("mass", &Rigidbody2D::mass)
-        .field("drag", &Rigidbody2D::drag)
-        .field("angularDrag", &Rigidbody2D::angularDrag)
-        .field("constraints", &Rigidbody2D::constraints)
-        .custom("freezeRotation", [](Rigidbody2D& b, const json& v, lk::FieldCtx& ctx) {
+    });
+LK_DEFAULT_FIELD(PolygonCollider2D, points);
+LK_CLASS(Rigidbody2D, lk::Component);
+LK_FIELDS(Rigidbody2D, bodyType, gravityScale, simulated, velocity, angularVelocity, mass, drag, angularDrag, constraints);
+LK_CUSTOM_FIELD(Rigidbody2D, "freezeRotation", [](Rigidbody2D& b, const json& v, lk::FieldCtx& ctx) {
             bool on = false;
-            lk::Codec<bool>::set(on, v, ctx);
+            on = lk::readBool(v, ctx);
             b.setFreezeRotation(on);
-        })
-        .custom("isKinematic", [](Rigidbody2D& b, const json& v, lk::FieldCtx& ctx) {
+        });
+LK_CUSTOM_FIELD(Rigidbody2D, "isKinematic", [](Rigidbody2D& b, const json& v, lk::FieldCtx& ctx) {
             bool on = false;
-            lk::Codec<bool>::set(on, v, ctx);
+            on = lk::readBool(v, ctx);
             b.setKinematic(on);
         });
-}
 
 // "collider": {"box": [w, h]} | {"box": true} | {"circle": r} | {"poly": [[x, y], ...]}
 //             plus "offset", "trigger", "enabled"; or just "box", "circle", "poly", true.

@@ -87,46 +87,31 @@ LK_ENUM_NAMES(lk::Shape, {"none", 0}, {"rect", 1}, {"roundrect", 2}, {"ellipse",
 using lk::Sprite;
 using lk::Camera;
 using lk::json;
-LK_COMPONENT(Sprite, lk::Component) {
-    c.field("shape", &Sprite::shape)
-        .field("size", &Sprite::size)
-        .field("radius", &Sprite::radius)
-        .field("points", &Sprite::points)
-        .field("color", &Sprite::color)
-        .field("outline", &Sprite::outline)
-        .field("outlineWidth", &Sprite::outlineWidth)
-        .field("label", &Sprite::label)
-        .field("labelColor", &Sprite::labelColor)
-        .field("labelSize", &Sprite::labelSize)
-        .field("image", &Sprite::image)
-        .field("order", &Sprite::sortingOrder)
-        .field("sortingOrder", &Sprite::sortingOrder)
-        .field("materialColor", &Sprite::materialColor)
-        .field("flipX", &Sprite::flipX)
-        .field("flipY", &Sprite::flipY);
-    // Terse shape keys: "rect": [w, h], "round": [w, h], "ellipse": [w, h] or d,
-    // "poly": [[x, y], ...], "line": [[x, y], ...], "image": "file.png" with "size".
-    c.custom("rect", [](Sprite& s, const json& v, lk::FieldCtx& ctx) { s.shape = lk::Shape::Rect; lk::Codec<lk::Vec2>::set(s.size, v, ctx); });
-    c.custom("round", [](Sprite& s, const json& v, lk::FieldCtx& ctx) { s.shape = lk::Shape::RoundRect; lk::Codec<lk::Vec2>::set(s.size, v, ctx); });
-    c.custom("ellipse", [](Sprite& s, const json& v, lk::FieldCtx& ctx) { s.shape = lk::Shape::Ellipse; lk::Codec<lk::Vec2>::set(s.size, v, ctx); });
-    c.custom("circle", [](Sprite& s, const json& v, lk::FieldCtx& ctx) {
+LK_CLASS(Sprite, lk::Component);
+LK_FIELDS(Sprite, shape, size, radius, points, color, outline, outlineWidth, label, labelColor, labelSize, image);
+LK_FIELD_AS(Sprite, "order", sortingOrder);
+LK_FIELDS(Sprite, sortingOrder, materialColor, flipX, flipY);
+// Terse shape keys: "rect": [w, h], "round": [w, h], "ellipse": [w, h] or d,
+// "poly": [[x, y], ...], "line": [[x, y], ...], "image": "file.png" with "size".
+LK_CUSTOM_FIELD(Sprite, "rect", [](Sprite& s, const json& v, lk::FieldCtx& ctx) { s.shape = lk::Shape::Rect; s.size = lk::readVec2(v, ctx); });
+LK_CUSTOM_FIELD(Sprite, "round", [](Sprite& s, const json& v, lk::FieldCtx& ctx) { s.shape = lk::Shape::RoundRect; s.size = lk::readVec2(v, ctx); });
+LK_CUSTOM_FIELD(Sprite, "ellipse", [](Sprite& s, const json& v, lk::FieldCtx& ctx) { s.shape = lk::Shape::Ellipse; s.size = lk::readVec2(v, ctx); });
+LK_CUSTOM_FIELD(Sprite, "circle", [](Sprite& s, const json& v, lk::FieldCtx& ctx) {
         if (!v.is_number()) ctx.fail("circle takes a diameter");
         s.shape = lk::Shape::Ellipse; s.size = lk::Vec2(v.get<float>());
     });
-    c.custom("poly", [](Sprite& s, const json& v, lk::FieldCtx& ctx) { s.shape = lk::Shape::Polygon; lk::Codec<std::vector<lk::Vec2>>::set(s.points, v, ctx); if (s.points.size() < 3) ctx.fail("a polygon needs 3 points or more"); });
-    c.custom("line", [](Sprite& s, const json& v, lk::FieldCtx& ctx) { s.shape = lk::Shape::Line; lk::Codec<std::vector<lk::Vec2>>::set(s.points, v, ctx); if (s.points.size() < 2) ctx.fail("a line needs 2 points or more"); });
-    c.custom("png", [](Sprite& s, const json& v, lk::FieldCtx& ctx) {
-        lk::Codec<std::string>::set(s.image, v, ctx);
+LK_CUSTOM_FIELD(Sprite, "poly", [](Sprite& s, const json& v, lk::FieldCtx& ctx) { s.shape = lk::Shape::Polygon; s.points = lk::readVec2List(v, ctx); if (s.points.size() < 3) ctx.fail("a polygon needs 3 points or more"); });
+LK_CUSTOM_FIELD(Sprite, "line", [](Sprite& s, const json& v, lk::FieldCtx& ctx) { s.shape = lk::Shape::Line; s.points = lk::readVec2List(v, ctx); if (s.points.size() < 2) ctx.fail("a line needs 2 points or more"); });
+LK_CUSTOM_FIELD(Sprite, "png", [](Sprite& s, const json& v, lk::FieldCtx& ctx) {
+        s.image = lk::readString(v, ctx);
         if (s.image.find("..") != std::string::npos || (!s.image.empty() && s.image[0] == '/')) ctx.fail("image paths stay inside the game folder");
         s.shape = lk::Shape::Image;
     });
-    c.custom("hidden", [](Sprite& s, const json& v, lk::FieldCtx& ctx) { bool h = false; lk::Codec<bool>::set(h, v, ctx); s.setEnabled(!h); });
-    c.op("setDrawn", &Sprite::setDrawn);
-}
-LK_COMPONENT(Camera, lk::Component) {
-    c.field("orthographicSize", &Camera::orthographicSize).field("background", &Camera::background)
-        .field("aspect", &Camera::aspectRatio);
-}
+LK_CUSTOM_FIELD(Sprite, "hidden", [](Sprite& s, const json& v, lk::FieldCtx& ctx) { bool h = false; h = lk::readBool(v, ctx); s.setEnabled(!h); });
+LK_OPS(Sprite, setDrawn);
+LK_CLASS(Camera, lk::Component);
+LK_FIELDS(Camera, orthographicSize, background);
+LK_FIELD_AS(Camera, "aspect", aspectRatio);
 static lk::ShorthandRegistrar spriteShort("sprite", [](const json& v) {
     return std::make_pair(std::string("Sprite"), v.is_object() ? v : json{{"png", v}});
 });

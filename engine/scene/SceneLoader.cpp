@@ -497,9 +497,7 @@ std::vector<SceneObject*> SceneLoader::build(const json& file, Scene& out) {
                         guard([&] {
                             // Any component may start switched off, unless its class reads "enabled" itself.
                             if (!fi && f.key() == "enabled") {
-                                bool on = true;
-                                Codec<bool>::set(on, stripAnnotations(f.value()), ctx);
-                                c->setEnabled(on);
+                                c->setEnabled(readBool(stripAnnotations(f.value()), ctx));
                                 return;
                             }
                             if (!fi) {
@@ -507,7 +505,7 @@ std::vector<SceneObject*> SceneLoader::build(const json& file, Scene& out) {
                                 for (auto& n : ci->fieldNames()) known += (known.empty() ? "" : ", ") + n;
                                 ctx.fail("unknown field '" + f.key() + "' of " + cls + (known.empty() ? " (it has none)" : " (fields: " + known + ")"));
                             }
-                            fi->set(c, stripAnnotations(f.value()), ctx);
+                            setField(*fi, c, stripAnnotations(f.value()), ctx);
                         });
                     }
                 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 #include "engine/core/Engine.h"
-#include "engine/core/Registry.h"
+#include "engine/core/Fields.h"
 
 namespace lk {
 

@@ -24,17 +24,14 @@ LK_ENUM_NAMES(lk::TextAlign, {"left", 0}, {"center", 1}, {"right", 2})
 
 using lk::Text;
 using lk::TextMesh;
-LK_COMPONENT(Text, lk::Component) {
-    c.field("text", &Text::text).field("fontSize", &Text::fontSize).field("color", &Text::color)
-        .field("align", &Text::align).field("box", &Text::box).defaultField("text")
-        .op("setText", &Text::setText);
-}
-LK_COMPONENT(TextMesh, lk::Component) {
-    c.field("text", &TextMesh::text).field("characterSize", &TextMesh::characterSize)
-        .field("color", &TextMesh::color).field("align", &TextMesh::align)
-        .field("sortingOrder", &TextMesh::sortingOrder).defaultField("text")
-        .op("setText", &TextMesh::setText);
-}
+LK_CLASS(Text, lk::Component);
+LK_FIELDS(Text, text, fontSize, color, align, box);
+LK_DEFAULT_FIELD(Text, text);
+LK_OPS(Text, setText);
+LK_CLASS(TextMesh, lk::Component);
+LK_FIELDS(TextMesh, text, characterSize, color, align, sortingOrder);
+LK_DEFAULT_FIELD(TextMesh, text);
+LK_OPS(TextMesh, setText);
 static lk::ShorthandRegistrar textShort("text", [](const nlohmann::json& v) {
     return std::make_pair(std::string("Text"), v.is_object() ? v : nlohmann::json{{"text", v}});
 });

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include "engine/core/Engine.h"
+#include "engine/core/Fields.h"
 #include "engine/render/Sprite.h"
 #include "engine/text/Text.h"
 
@@ -146,33 +147,24 @@ using lk::TweenRotation;
 using lk::TweenScale;
 using lk::TweenColor;
 
-LK_COMPONENT(Tweener, lk::Component) {
-    c.field("duration", &Tweener::duration)
-        .field("delay", &Tweener::delay)
-        .field("style", &Tweener::style)
-        .field("ease", &Tweener::ease)
-        .field("playOnStart", &Tweener::playOnStart)
-        .field("ignoreTimeScale", &Tweener::ignoreTimeScale)
-        .field("onFinished", &Tweener::onFinished)
-        .custom("enabled", [](Tweener& t, const lk::json& v, lk::FieldCtx& ctx) {
+LK_CLASS(Tweener, lk::Component);
+LK_FIELDS(Tweener, duration, delay, style, ease, playOnStart, ignoreTimeScale, onFinished);
+LK_CUSTOM_FIELD(Tweener, "enabled", [](Tweener& t, const lk::json& v, lk::FieldCtx& ctx) {
             bool on = true;
-            lk::Codec<bool>::set(on, v, ctx);
+            on = lk::readBool(v, ctx);
             t.setEnabled(on);
-        })
-        .op("PlayForward", &Tweener::PlayForward)
-        .op("PlayReverse", &Tweener::PlayReverse)
-        .op("Play", &Tweener::Play)
-        .op("ResetToBeginning", &Tweener::ResetToBeginning)
-        .op("Toggle", &Tweener::Toggle);
-}
+        });
+LK_OPS(Tweener, PlayForward, PlayReverse, Play, ResetToBeginning, Toggle);
 
 // scale keys given as [x, y] keep z at 1
 static void scaleField(lk::Vec3& m, const lk::json& v, lk::FieldCtx& ctx) { m = lk::parseVec(v, ctx, 2, lk::Vec3(1)); }
 
-LK_COMPONENT(TweenPosition, Tweener) { c.field("from", &TweenPosition::from).field("to", &TweenPosition::to); }
-LK_COMPONENT(TweenRotation, Tweener) { c.field("from", &TweenRotation::from).field("to", &TweenRotation::to); }
-LK_COMPONENT(TweenScale, Tweener) {
-    c.custom("from", [](TweenScale& t, const lk::json& v, lk::FieldCtx& ctx) { scaleField(t.from, v, ctx); })
-        .custom("to", [](TweenScale& t, const lk::json& v, lk::FieldCtx& ctx) { scaleField(t.to, v, ctx); });
-}
-LK_COMPONENT(TweenColor, Tweener) { c.field("from", &TweenColor::from).field("to", &TweenColor::to); }
+LK_CLASS(TweenPosition, Tweener);
+LK_FIELDS(TweenPosition, from, to);
+LK_CLASS(TweenRotation, Tweener);
+LK_FIELDS(TweenRotation, from, to);
+LK_CLASS(TweenScale, Tweener);
+LK_CUSTOM_FIELD(TweenScale, "from", [](TweenScale& t, const lk::json& v, lk::FieldCtx& ctx) { scaleField(t.from, v, ctx); });
+LK_CUSTOM_FIELD(TweenScale, "to", [](TweenScale& t, const lk::json& v, lk::FieldCtx& ctx) { scaleField(t.to, v, ctx); });
+LK_CLASS(TweenColor, Tweener);
+LK_FIELDS(TweenColor, from, to);

@@ -40,10 +40,6 @@ void Toggle::showGraphic() {
 }  // namespace lk
 
 using lk::Toggle;
-LK_COMPONENT(Toggle, lk::Component) {
-    c.field("isOn", &Toggle::isOn).field("interactable", &Toggle::interactable)
-        .field("graphic", &Toggle::graphic).field("normalColor", &Toggle::normalColor)
-        .field("pressedColor", &Toggle::pressedColor).field("disabledColor", &Toggle::disabledColor)
-        .field("onValueChanged", &Toggle::onValueChanged)
-        .op("setIsOn", &Toggle::setIsOn);
-}
+LK_CLASS(Toggle, lk::Component);
+LK_FIELDS(Toggle, isOn, interactable, graphic, normalColor, pressedColor, disabledColor, onValueChanged);
+LK_OPS(Toggle, setIsOn);

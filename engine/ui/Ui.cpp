@@ -480,25 +480,17 @@ using lk::Canvas;
 using lk::Image;
 using lk::ScrollView;
 using lk::Widget;
-LK_COMPONENT(Canvas, lk::Component) { c.field("sortingOrder", &Canvas::sortingOrder); }
-LK_COMPONENT(Widget, lk::Component) {
-    c.field("size", &Widget::size).field("pivot", &Widget::pivot).field("raycastTarget", &Widget::raycastTarget);
-}
-LK_COMPONENT(Image, Widget) {
-    c.field("shape", &Image::shape).field("color", &Image::color).field("radius", &Image::radius)
-        .field("outline", &Image::outline).field("outlineWidth", &Image::outlineWidth)
-        .field("label", &Image::label).field("labelColor", &Image::labelColor)
-        .field("labelSize", &Image::labelSize);
-}
-LK_COMPONENT(Button, lk::Component) {
-    c.field("interactable", &Button::interactable).field("normalColor", &Button::normalColor)
-        .field("pressedColor", &Button::pressedColor).field("disabledColor", &Button::disabledColor)
-        .field("onClick", &Button::onClick);
-}
-LK_COMPONENT(ScrollView, lk::Component) {
-    c.field("content", &ScrollView::content).field("horizontal", &ScrollView::horizontal)
-        .field("vertical", &ScrollView::vertical).op("resetPosition", &ScrollView::resetPosition);
-}
+LK_CLASS(Canvas, lk::Component);
+LK_FIELDS(Canvas, sortingOrder);
+LK_CLASS(Widget, lk::Component);
+LK_FIELDS(Widget, size, pivot, raycastTarget);
+LK_CLASS(Image, Widget);
+LK_FIELDS(Image, shape, color, radius, outline, outlineWidth, label, labelColor, labelSize);
+LK_CLASS(Button, lk::Component);
+LK_FIELDS(Button, interactable, normalColor, pressedColor, disabledColor, onClick);
+LK_CLASS(ScrollView, lk::Component);
+LK_FIELDS(ScrollView, content, horizontal, vertical);
+LK_OPS(ScrollView, resetPosition);
 
 // "image": {fields} or [w, h]; "button": {fields} or true.
 static lk::ShorthandRegistrar imageShort("image", [](const nlohmann::json& v) {

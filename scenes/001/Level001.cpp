@@ -49,14 +49,8 @@ void Level001Listener::showNose() {
 
 using lk::DeskLevel001;
 using lk::Level001Listener;
-LK_COMPONENT(DeskLevel001, lk::Component) {
-    c.op("OnTouchDown", &DeskLevel001::OnTouchDown).op("OnTouchUp", &DeskLevel001::OnTouchUp);
-}
-LK_COMPONENT(Level001Listener, lk::Component) {
-    c.field("desk1", &Level001Listener::desk1)
-        .field("desk2", &Level001Listener::desk2)
-        .field("nose", &Level001Listener::nose)
-        .op("showDesk1", &Level001Listener::showDesk1)
-        .op("showDesk2", &Level001Listener::showDesk2)
-        .op("showNose", &Level001Listener::showNose);
-}
+LK_CLASS(DeskLevel001, lk::Component);
+LK_OPS(DeskLevel001, OnTouchDown, OnTouchUp);
+LK_CLASS(Level001Listener, lk::Component);
+LK_FIELDS(Level001Listener, desk1, desk2, nose);
+LK_OPS(Level001Listener, showDesk1, showDesk2, showNose);

@@ -26,14 +26,9 @@ void MovingSound002::resetIsDragingSound() { isDragingSound = false; }
 
 using lk::Level002;
 using lk::MovingSound002;
-LK_COMPONENT(Level002, lk::Component) {
-    c.field("keyListener", &Level002::keyListener).op("setColorKey", &Level002::setColorKey);
-}
-LK_COMPONENT(MovingSound002, lk::Component) {
-    c.field("isDragingSound", &MovingSound002::isDragingSound)
-        .field("audioSource", &MovingSound002::audioSource)
-        .field("repeatTime", &MovingSound002::repeatTime)
-        .op("OnTouchDrag", &MovingSound002::OnTouchDrag)
-        .op("OnTouchUp", &MovingSound002::OnTouchUp)
-        .op("resetIsDragingSound", &MovingSound002::resetIsDragingSound);
-}
+LK_CLASS(Level002, lk::Component);
+LK_FIELDS(Level002, keyListener);
+LK_OPS(Level002, setColorKey);
+LK_CLASS(MovingSound002, lk::Component);
+LK_FIELDS(MovingSound002, isDragingSound, audioSource, repeatTime);
+LK_OPS(MovingSound002, OnTouchDrag, OnTouchUp, resetIsDragingSound);

@@ -111,38 +111,15 @@ void Torch::Fire() {
 }  // namespace lk
 
 using namespace lk;
-LK_COMPONENT(HelpLevel003, lk::Component) {
-    c.field("arrHelp", &HelpLevel003::arrHelp)
-        .field("helpButton", &HelpLevel003::helpButton)
-        .field("currentStep", &HelpLevel003::currentStep)
-        .op("showHelp", &HelpLevel003::showHelp)
-        .op("hideButtonHelp", &HelpLevel003::hideButtonHelp)
-        .op("nextHelp", &HelpLevel003::nextHelp)
-        .op("hideAllHelp", &HelpLevel003::hideAllHelp)
-        .op("hideAllHelpDelayd_3", &HelpLevel003::hideAllHelpDelayd_3);
-}
-LK_COMPONENT(HelpTouchUpDownLevel003, lk::Component) {
-    c.field("mainHelp", &HelpTouchUpDownLevel003::mainHelp)
-        .op("OnTouchDown", &HelpTouchUpDownLevel003::OnTouchDown)
-        .op("OnTouchUp", &HelpTouchUpDownLevel003::OnTouchUp);
-}
-LK_COMPONENT(Level003Listener, lk::Component) {
-    c.field("fire", &Level003Listener::fire)
-        .field("hand1", &Level003Listener::hand1)
-        .field("hand2", &Level003Listener::hand2)
-        .field("torchFire", &Level003Listener::torchFire)
-        .field("particle1", &Level003Listener::particle1)
-        .field("particle2", &Level003Listener::particle2)
-        .field("particle3", &Level003Listener::particle3)
-        .field("help", &Level003Listener::help)
-        .field("torch1Collider", &Level003Listener::torch1Collider)
-        .field("torch2Collider", &Level003Listener::torch2Collider)
-        .field("groan", &Level003Listener::groan)
-        .op("playMummySound", &Level003Listener::playMummySound)
-        .op("hideGroan", &Level003Listener::hideGroan)
-        .op("fireMummy", &Level003Listener::fireMummy)
-        .op("hideMummy", &Level003Listener::hideMummy)
-        .op("offMummy", &Level003Listener::offMummy)
-        .op("deactivateTorch", &Level003Listener::deactivateTorch);
-}
-LK_COMPONENT(Torch, lk::Component) { c.field("fire", &Torch::fire).op("Fire", &Torch::Fire); }
+LK_CLASS(HelpLevel003, lk::Component);
+LK_FIELDS(HelpLevel003, arrHelp, helpButton, currentStep);
+LK_OPS(HelpLevel003, showHelp, hideButtonHelp, nextHelp, hideAllHelp, hideAllHelpDelayd_3);
+LK_CLASS(HelpTouchUpDownLevel003, lk::Component);
+LK_FIELDS(HelpTouchUpDownLevel003, mainHelp);
+LK_OPS(HelpTouchUpDownLevel003, OnTouchDown, OnTouchUp);
+LK_CLASS(Level003Listener, lk::Component);
+LK_FIELDS(Level003Listener, fire, hand1, hand2, torchFire, particle1, particle2, particle3, help, torch1Collider, torch2Collider, groan);
+LK_OPS(Level003Listener, playMummySound, hideGroan, fireMummy, hideMummy, offMummy, deactivateTorch);
+LK_CLASS(Torch, lk::Component);
+LK_FIELDS(Torch, fire);
+LK_OPS(Torch, Fire);

@@ -42,17 +42,8 @@ void OpenDoor004::OnTouchDown() {
 
 using lk::LevelListener004;
 using lk::OpenDoor004;
-LK_COMPONENT(LevelListener004, lk::Component) {
-    c.field("ropeCamel", &LevelListener004::ropeCamel)
-        .field("ropeStatue", &LevelListener004::ropeStatue)
-        .field("rope", &LevelListener004::rope)
-        .field("door", &LevelListener004::door)
-        .field("movingSound", &LevelListener004::movingSound)
-        .field("fillSound", &LevelListener004::fillSound)
-        .field("soundWhip", &LevelListener004::soundWhip)
-        .op("showRope", &LevelListener004::showRope)
-        .op("goCamel", &LevelListener004::goCamel)
-        .op("playMoving", &LevelListener004::playMoving)
-        .op("playFill", &LevelListener004::playFill);
-}
-LK_COMPONENT(OpenDoor004, lk::Component) { c.op("OnTouchDown", &OpenDoor004::OnTouchDown); }
+LK_CLASS(LevelListener004, lk::Component);
+LK_FIELDS(LevelListener004, ropeCamel, ropeStatue, rope, door, movingSound, fillSound, soundWhip);
+LK_OPS(LevelListener004, showRope, goCamel, playMoving, playFill);
+LK_CLASS(OpenDoor004, lk::Component);
+LK_OPS(OpenDoor004, OnTouchDown);

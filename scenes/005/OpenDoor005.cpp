@@ -19,4 +19,5 @@ void OpenDoor005::OnTouchDown() {
 }  // namespace lk
 
 using lk::OpenDoor005;
-LK_COMPONENT(OpenDoor005, lk::Component) { c.op("OnTouchDown", &OpenDoor005::OnTouchDown); }
+LK_CLASS(OpenDoor005, lk::Component);
+LK_OPS(OpenDoor005, OnTouchDown);

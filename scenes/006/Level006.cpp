@@ -106,34 +106,9 @@ void Lever006::OnTouchUp() {
 
 using lk::Lever006;
 using lk::rope01;
-LK_COMPONENT(rope01, lk::Component) {
-    c.field("nextRope", &rope01::nextRope)
-        .field("maxScale", &rope01::maxScale)
-        .field("isDragingSound", &rope01::isDragingSound)
-        .field("audioSource", &rope01::audioSource)
-        .field("repeatTime", &rope01::repeatTime)
-        .field("speed", &rope01::speed)
-        .field("directionTop", &rope01::directionTop)
-        .field("directionBottom", &rope01::directionBottom)
-        .field("directionLeft", &rope01::directionLeft)
-        .field("directionRight", &rope01::directionRight)
-        .field("oldPosition", &rope01::oldPosition)
-        .op("OnTouchDown", &rope01::OnTouchDown)
-        .op("OnTouchDrag", &rope01::OnTouchDrag)
-        .op("OnTouchUp", &rope01::OnTouchUp)
-        .op("resetIsDragingSound", &rope01::resetIsDragingSound);
-}
-LK_COMPONENT(Lever006, lk::Component) {
-    c.field("ropeSource", &Lever006::ropeSource)
-        .field("star1", &Lever006::star1)
-        .field("star2", &Lever006::star2)
-        .field("star3", &Lever006::star3)
-        .field("star4", &Lever006::star4)
-        .field("rope4", &Lever006::rope4)
-        .field("door", &Lever006::door)
-        .field("door2", &Lever006::door2)
-        .op("showLever", &Lever006::showLever)
-        .op("OnTouchDown", &Lever006::OnTouchDown)
-        .op("OnTouchUp", &Lever006::OnTouchUp)
-        .op("reset", &Lever006::reset);
-}
+LK_CLASS(rope01, lk::Component);
+LK_FIELDS(rope01, nextRope, maxScale, isDragingSound, audioSource, repeatTime, speed, directionTop, directionBottom, directionLeft, directionRight, oldPosition);
+LK_OPS(rope01, OnTouchDown, OnTouchDrag, OnTouchUp, resetIsDragingSound);
+LK_CLASS(Lever006, lk::Component);
+LK_FIELDS(Lever006, ropeSource, star1, star2, star3, star4, rope4, door, door2);
+LK_OPS(Lever006, showLever, OnTouchDown, OnTouchUp, reset);

@@ -102,34 +102,20 @@ using lk::checkFinish007;
 using lk::hole007;
 using lk::PhoneTilt007;
 using lk::shovel007;
-LK_COMPONENT(BarrelListener007, lk::Component) {
-    c.field("barrel2", &BarrelListener007::barrel2)
-        .field("inventory1", &BarrelListener007::inventory1)
-        .field("inventory2", &BarrelListener007::inventory2)
-        .field("audioSource", &BarrelListener007::audioSource)
-        .field("tapCount", &BarrelListener007::tapCount)
-        .op("showBarrel2", &BarrelListener007::showBarrel2)
-        .op("resetRotation", &BarrelListener007::resetRotation);
-}
-LK_COMPONENT(boxListener007, lk::Component) {
-    c.field("cap1", &boxListener007::cap1)
-        .field("cap2", &boxListener007::cap2)
-        .field("eye", &boxListener007::eye)
-        .field("shovel", &boxListener007::shovel)
-        .op("openCap", &boxListener007::openCap);
-}
-LK_COMPONENT(checkFinish007, lk::Component) {
-    c.field("eye", &checkFinish007::eye)
-        .field("scorobey", &checkFinish007::scorobey)
-        .field("man", &checkFinish007::man)
-        .op("checkFinish", &checkFinish007::checkFinish);
-}
-LK_COMPONENT(hole007, lk::Component) {
-    c.field("tapCount", &hole007::tapCount).field("scorobey", &hole007::scorobey).op("showHole", &hole007::showHole);
-}
-LK_COMPONENT(PhoneTilt007, lk::Component) {
-    c.op("show", &PhoneTilt007::show).op("hide", &PhoneTilt007::hide);
-}
-LK_COMPONENT(shovel007, lk::Component) {
-    c.field("hole", &shovel007::hole).op("showLever", &shovel007::showLever).op("soundPlay", &shovel007::soundPlay);
-}
+LK_CLASS(BarrelListener007, lk::Component);
+LK_FIELDS(BarrelListener007, barrel2, inventory1, inventory2, audioSource, tapCount);
+LK_OPS(BarrelListener007, showBarrel2, resetRotation);
+LK_CLASS(boxListener007, lk::Component);
+LK_FIELDS(boxListener007, cap1, cap2, eye, shovel);
+LK_OPS(boxListener007, openCap);
+LK_CLASS(checkFinish007, lk::Component);
+LK_FIELDS(checkFinish007, eye, scorobey, man);
+LK_OPS(checkFinish007, checkFinish);
+LK_CLASS(hole007, lk::Component);
+LK_FIELDS(hole007, tapCount, scorobey);
+LK_OPS(hole007, showHole);
+LK_CLASS(PhoneTilt007, lk::Component);
+LK_OPS(PhoneTilt007, show, hide);
+LK_CLASS(shovel007, lk::Component);
+LK_FIELDS(shovel007, hole);
+LK_OPS(shovel007, showLever, soundPlay);

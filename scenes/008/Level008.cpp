@@ -134,27 +134,9 @@ void Madjong008::setObject(SceneObject* card) {
 
 using lk::Chip008;
 using lk::Madjong008;
-LK_COMPONENT(Chip008, lk::Component) {
-    c.field("empty", &Chip008::empty)
-        .field("eye", &Chip008::eye)
-        .field("sfinks", &Chip008::sfinks)
-        .field("scorobey", &Chip008::scorobey)
-        .field("nifertity", &Chip008::nifertity)
-        .field("ankh", &Chip008::ankh)
-        .field("cat", &Chip008::cat)
-        .field("anibus", &Chip008::anibus)
-        .field("tipe", &Chip008::tipe)
-        .op("OnTouchUp", &Chip008::OnTouchUp)
-        .op("openChip", &Chip008::openChip)
-        .op("hideChip", &Chip008::hideChip)
-        .op("verification", &Chip008::verification);
-}
-LK_COMPONENT(Madjong008, lk::Component) {
-    c.field("arrChips", &Madjong008::arrChips)
-        .field("screenCollider", &Madjong008::screenCollider)
-        .field("audioSucces", &Madjong008::audioSucces)
-        .field("errorAudio", &Madjong008::errorAudio)
-        .field("chipCoupleCount", &Madjong008::chipCoupleCount)
-        .op("setObject", &Madjong008::setObject)
-        .op("removeSecomdObj", &Madjong008::removeSecomdObj);
-}
+LK_CLASS(Chip008, lk::Component);
+LK_FIELDS(Chip008, empty, eye, sfinks, scorobey, nifertity, ankh, cat, anibus, tipe);
+LK_OPS(Chip008, OnTouchUp, openChip, hideChip, verification);
+LK_CLASS(Madjong008, lk::Component);
+LK_FIELDS(Madjong008, arrChips, screenCollider, audioSucces, errorAudio, chipCoupleCount);
+LK_OPS(Madjong008, setObject, removeSecomdObj);

@@ -113,33 +113,12 @@ void ShowDinamit009::fireBomb() {
 using lk::Bomb009;
 using lk::Sand009;
 using lk::ShowDinamit009;
-LK_COMPONENT(Bomb009, lk::Component) {
-    c.field("scene", &Bomb009::scene)
-        .field("stoun", &Bomb009::stoun)
-        .field("dinamit1", &Bomb009::dinamit1)
-        .field("dinamit2", &Bomb009::dinamit2)
-        .field("fire_1", &Bomb009::fire_1)
-        .field("fire_2", &Bomb009::fire_2)
-        .op("fireBomb", &Bomb009::fireBomb)
-        .op("fire1", &Bomb009::fire1)
-        .op("fire2", &Bomb009::fire2);
-}
-LK_COMPONENT(Sand009, lk::Component) {
-    c.field("sand", &Sand009::sand)
-        .field("oldPos", &Sand009::oldPos)
-        .field("dinamit1", &Sand009::dinamit1)
-        .field("dinamit2", &Sand009::dinamit2)
-        .field("sandAudio", &Sand009::sandAudio)
-        .op("OnTouchDown", &Sand009::OnTouchDown)
-        .op("OnTouchDrag", &Sand009::OnTouchDrag)
-        .op("disableObj", &Sand009::disableObj);
-}
-LK_COMPONENT(ShowDinamit009, lk::Component) {
-    c.field("fire1", &ShowDinamit009::fire1)
-        .field("fire2", &ShowDinamit009::fire2)
-        .field("dinamit1", &ShowDinamit009::dinamit1)
-        .field("dinamit2", &ShowDinamit009::dinamit2)
-        .op("showDinamit", &ShowDinamit009::showDinamit)
-        .op("fireDinamit", &ShowDinamit009::fireDinamit)
-        .op("fireBomb", &ShowDinamit009::fireBomb);
-}
+LK_CLASS(Bomb009, lk::Component);
+LK_FIELDS(Bomb009, scene, stoun, dinamit1, dinamit2, fire_1, fire_2);
+LK_OPS(Bomb009, fireBomb, fire1, fire2);
+LK_CLASS(Sand009, lk::Component);
+LK_FIELDS(Sand009, sand, oldPos, dinamit1, dinamit2, sandAudio);
+LK_OPS(Sand009, OnTouchDown, OnTouchDrag, disableObj);
+LK_CLASS(ShowDinamit009, lk::Component);
+LK_FIELDS(ShowDinamit009, fire1, fire2, dinamit1, dinamit2);
+LK_OPS(ShowDinamit009, showDinamit, fireDinamit, fireBomb);

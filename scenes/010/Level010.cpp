@@ -106,25 +106,9 @@ void BellLevel010::colliderMilk2Enable() {
 
 using lk::BellLevel010;
 using lk::Level010Listener;
-LK_COMPONENT(Level010Listener, lk::Component) {
-    c.field("mouse", &Level010Listener::mouse)
-        .field("cat1", &Level010Listener::cat1)
-        .field("bell", &Level010Listener::bell)
-        .field("girl", &Level010Listener::girl)
-        .field("milk2", &Level010Listener::milk2)
-        .field("cat2", &Level010Listener::cat2)
-        .field("plac", &Level010Listener::plac)
-        .field("timer", &Level010Listener::timer)
-        .field("maxTime", &Level010Listener::maxTime)
-        .op("haveMouse", &Level010Listener::haveMouse)
-        .op("is_bell", &Level010Listener::is_bell)
-        .op("showMilk2", &Level010Listener::showMilk2)
-        .op("showCat2", &Level010Listener::showCat2)
-        .op("removePlac", &Level010Listener::removePlac);
-}
-LK_COMPONENT(BellLevel010, lk::Component) {
-    c.field("girl", &BellLevel010::girl)
-        .op("OnTouchDown", &BellLevel010::OnTouchDown)
-        .op("imScared", &BellLevel010::imScared)
-        .op("colliderMilk2Enable", &BellLevel010::colliderMilk2Enable);
-}
+LK_CLASS(Level010Listener, lk::Component);
+LK_FIELDS(Level010Listener, mouse, cat1, bell, girl, milk2, cat2, plac, timer, maxTime);
+LK_OPS(Level010Listener, haveMouse, is_bell, showMilk2, showCat2, removePlac);
+LK_CLASS(BellLevel010, lk::Component);
+LK_FIELDS(BellLevel010, girl);
+LK_OPS(BellLevel010, OnTouchDown, imScared, colliderMilk2Enable);

@@ -64,24 +64,9 @@ void HelpLevel011::hideAllHelpDelayd_3() {
 
 using lk::HelpLevel011;
 using lk::Level011Listener;
-LK_COMPONENT(Level011Listener, lk::Component) {
-    c.field("leg_right", &Level011Listener::leg_right)
-        .field("leg_left", &Level011Listener::leg_left)
-        .field("jaket", &Level011Listener::jaket)
-        .field("pen", &Level011Listener::pen)
-        .field("man", &Level011Listener::man)
-        .op("showLegRight", &Level011Listener::showLegRight)
-        .op("showLegLeft", &Level011Listener::showLegLeft)
-        .op("showJaket", &Level011Listener::showJaket)
-        .op("showPen", &Level011Listener::showPen);
-}
-LK_COMPONENT(HelpLevel011, lk::Component) {
-    c.field("arrHelp", &HelpLevel011::arrHelp)
-        .field("helpButton", &HelpLevel011::helpButton)
-        .field("currentStep", &HelpLevel011::currentStep)
-        .op("showHelp", &HelpLevel011::showHelp)
-        .op("hideButtonHelp", &HelpLevel011::hideButtonHelp)
-        .op("nextHelp", &HelpLevel011::nextHelp)
-        .op("hideAllHelp", &HelpLevel011::hideAllHelp)
-        .op("hideAllHelpDelayd_3", &HelpLevel011::hideAllHelpDelayd_3);
-}
+LK_CLASS(Level011Listener, lk::Component);
+LK_FIELDS(Level011Listener, leg_right, leg_left, jaket, pen, man);
+LK_OPS(Level011Listener, showLegRight, showLegLeft, showJaket, showPen);
+LK_CLASS(HelpLevel011, lk::Component);
+LK_FIELDS(HelpLevel011, arrHelp, helpButton, currentStep);
+LK_OPS(HelpLevel011, showHelp, hideButtonHelp, nextHelp, hideAllHelp, hideAllHelpDelayd_3);

@@ -80,16 +80,8 @@ void Knife012::OnTouchDown() {
 
 using lk::Knife012;
 using lk::Level012Listener;
-LK_COMPONENT(Level012Listener, lk::Component) {
-    c.field("soldier1", &Level012Listener::soldier1)
-        .field("soldier2", &Level012Listener::soldier2)
-        .field("knife", &Level012Listener::knife)
-        .field("attak", &Level012Listener::attak)
-        .op("attakSoldier1", &Level012Listener::attakSoldier1)
-        .op("attakSoldier2", &Level012Listener::attakSoldier2)
-        .op("kill1", &Level012Listener::kill1)
-        .op("kill2", &Level012Listener::kill2)
-        .op("killSoldier1", &Level012Listener::killSoldier1)
-        .op("killSoldier2", &Level012Listener::killSoldier2);
-}
-LK_COMPONENT(Knife012, lk::Component) { c.op("OnTouchDown", &Knife012::OnTouchDown); }
+LK_CLASS(Level012Listener, lk::Component);
+LK_FIELDS(Level012Listener, soldier1, soldier2, knife, attak);
+LK_OPS(Level012Listener, attakSoldier1, attakSoldier2, kill1, kill2, killSoldier1, killSoldier2);
+LK_CLASS(Knife012, lk::Component);
+LK_OPS(Knife012, OnTouchDown);

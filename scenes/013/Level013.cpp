@@ -82,20 +82,11 @@ void RoundDrag013::OnTouchDrag(Vec2 point) {
 using lk::desk013;
 using lk::Level013Listener;
 using lk::RoundDrag013;
-LK_COMPONENT(Level013Listener, lk::Component) {
-    c.field("sword", &Level013Listener::sword)
-        .field("man", &Level013Listener::man)
-        .field("desk", &Level013Listener::desk)
-        .field("swordTapCount", &Level013Listener::swordTapCount)
-        .op("sword_attac", &Level013Listener::sword_attac)
-        .op("desk_attac", &Level013Listener::desk_attac)
-        .op("animatorSwordDisabl", &Level013Listener::animatorSwordDisabl);
-}
-LK_COMPONENT(desk013, lk::Component) { c.op("setAnim1", &desk013::setAnim1); }
-LK_COMPONENT(RoundDrag013, lk::Component) {
-    c.field("state", &RoundDrag013::state)
-        .field("maxState", &RoundDrag013::maxState)
-        .field("oldVector", &RoundDrag013::oldVector)
-        .field("bat", &RoundDrag013::bat)
-        .op("OnTouchDrag", &RoundDrag013::OnTouchDrag);
-}
+LK_CLASS(Level013Listener, lk::Component);
+LK_FIELDS(Level013Listener, sword, man, desk, swordTapCount);
+LK_OPS(Level013Listener, sword_attac, desk_attac, animatorSwordDisabl);
+LK_CLASS(desk013, lk::Component);
+LK_OPS(desk013, setAnim1);
+LK_CLASS(RoundDrag013, lk::Component);
+LK_FIELDS(RoundDrag013, state, maxState, oldVector, bat);
+LK_OPS(RoundDrag013, OnTouchDrag);

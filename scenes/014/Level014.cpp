@@ -142,34 +142,11 @@ void PanLevel014::PlayMusic() { play(object()); }
 using lk::GrassLevel014;
 using lk::hare_level014;
 using lk::PanLevel014;
-LK_COMPONENT(GrassLevel014, lk::Component) {
-    c.field("alfaCanal", &GrassLevel014::alfaCanal)
-        .field("sand", &GrassLevel014::sand)
-        .field("tree2", &GrassLevel014::tree2)
-        .field("stoun2", &GrassLevel014::stoun2)
-        .field("pan2", &GrassLevel014::pan2)
-        .field("fire", &GrassLevel014::fire)
-        .field("par", &GrassLevel014::par)
-        .field("ears", &GrassLevel014::ears)
-        .field("pan3", &GrassLevel014::pan3)
-        .field("man", &GrassLevel014::man)
-        .field("phone", &GrassLevel014::phone)
-        .field("panEnt", &GrassLevel014::panEnt)
-        .field("oldPos", &GrassLevel014::oldPos)
-        .field("isActive", &GrassLevel014::isActive)
-        .op("OnTouchDown", &GrassLevel014::OnTouchDown)
-        .op("OnTouchDrag", &GrassLevel014::OnTouchDrag)
-        .op("OnTouchUp", &GrassLevel014::OnTouchUp)
-        .op("showTree2", &GrassLevel014::showTree2)
-        .op("showStoun2", &GrassLevel014::showStoun2)
-        .op("showPan2", &GrassLevel014::showPan2)
-        .op("showFire", &GrassLevel014::showFire)
-        .op("showEars", &GrassLevel014::showEars)
-        .op("showPan3", &GrassLevel014::showPan3);
-}
-LK_COMPONENT(hare_level014, lk::Component) { c.op("OnTouchDown", &hare_level014::OnTouchDown); }
-LK_COMPONENT(PanLevel014, lk::Component) {
-    c.field("panInScene", &PanLevel014::panInScene)
-        .op("showPan", &PanLevel014::showPan)
-        .op("PlayMusic", &PanLevel014::PlayMusic);
-}
+LK_CLASS(GrassLevel014, lk::Component);
+LK_FIELDS(GrassLevel014, alfaCanal, sand, tree2, stoun2, pan2, fire, par, ears, pan3, man, phone, panEnt, oldPos, isActive);
+LK_OPS(GrassLevel014, OnTouchDown, OnTouchDrag, OnTouchUp, showTree2, showStoun2, showPan2, showFire, showEars, showPan3);
+LK_CLASS(hare_level014, lk::Component);
+LK_OPS(hare_level014, OnTouchDown);
+LK_CLASS(PanLevel014, lk::Component);
+LK_FIELDS(PanLevel014, panInScene);
+LK_OPS(PanLevel014, showPan, PlayMusic);

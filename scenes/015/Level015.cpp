@@ -79,22 +79,12 @@ void Pot3_level015::PlayAudio() {
 using lk::Bear_level015;
 using lk::MuskaLevel015;
 using lk::Pot3_level015;
-LK_COMPONENT(Bear_level015, lk::Component) {
-    c.field("bear2", &Bear_level015::bear2)
-        .op("OnTouchDown", &Bear_level015::OnTouchDown)
-        .op("BearRoar", &Bear_level015::BearRoar)
-        .op("PlayAudio", &Bear_level015::PlayAudio)
-        .op("showBear2", &Bear_level015::showBear2);
-}
-LK_COMPONENT(MuskaLevel015, lk::Component) {
-    c.field("fire", &MuskaLevel015::fire)
-        .op("PlayAudio", &MuskaLevel015::PlayAudio)
-        .op("HideBeaz", &MuskaLevel015::HideBeaz)
-        .op("disableBeaz", &MuskaLevel015::disableBeaz);
-}
-LK_COMPONENT(Pot3_level015, lk::Component) {
-    c.field("muska", &Pot3_level015::muska)
-        .field("honey", &Pot3_level015::honey)
-        .op("ShowPot3", &Pot3_level015::ShowPot3)
-        .op("PlayAudio", &Pot3_level015::PlayAudio);
-}
+LK_CLASS(Bear_level015, lk::Component);
+LK_FIELDS(Bear_level015, bear2);
+LK_OPS(Bear_level015, OnTouchDown, BearRoar, PlayAudio, showBear2);
+LK_CLASS(MuskaLevel015, lk::Component);
+LK_FIELDS(MuskaLevel015, fire);
+LK_OPS(MuskaLevel015, PlayAudio, HideBeaz, disableBeaz);
+LK_CLASS(Pot3_level015, lk::Component);
+LK_FIELDS(Pot3_level015, muska, honey);
+LK_OPS(Pot3_level015, ShowPot3, PlayAudio);

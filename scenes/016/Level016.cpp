@@ -113,16 +113,9 @@ void PailLevel016::eggRemove() {
 
 using lk::EggLevel016;
 using lk::PailLevel016;
-LK_COMPONENT(EggLevel016, lk::Component) {
-    c.field("pailWith", &EggLevel016::pailWith).field("speed", &EggLevel016::speed)
-        .op("StartEgg", &EggLevel016::StartEgg)
-        .op("ChickenScale", &EggLevel016::ChickenScale);
-}
-LK_COMPONENT(PailLevel016, lk::Component) {
-    c.field("speed", &PailLevel016::speed).field("label", &PailLevel016::label)
-        .field("eggCount", &PailLevel016::eggCount)
-        .op("OnTouchDown", &PailLevel016::OnTouchDown)
-        .op("OnTouchUp", &PailLevel016::OnTouchUp)
-        .op("eggAdd", &PailLevel016::eggAdd)
-        .op("eggRemove", &PailLevel016::eggRemove);
-}
+LK_CLASS(EggLevel016, lk::Component);
+LK_FIELDS(EggLevel016, pailWith, speed);
+LK_OPS(EggLevel016, StartEgg, ChickenScale);
+LK_CLASS(PailLevel016, lk::Component);
+LK_FIELDS(PailLevel016, speed, label, eggCount);
+LK_OPS(PailLevel016, OnTouchDown, OnTouchUp, eggAdd, eggRemove);

@@ -108,16 +108,12 @@ using lk::BellLevel017;
 using lk::LockLevel017;
 using lk::RopeLevel017;
 using lk::RoundLevel017;
-LK_COMPONENT(BellLevel017, lk::Component) {
-    c.op("DragBell", &BellLevel017::DragBell).op("showKey", &BellLevel017::showKey);
-}
-LK_COMPONENT(LockLevel017, lk::Component) {
-    c.op("openLock", &LockLevel017::openLock).op("audioPlay", &LockLevel017::audioPlay);
-}
-LK_COMPONENT(RopeLevel017, lk::Component) {
-    c.op("OnTouchDrag", &RopeLevel017::OnTouchDrag);
-}
-LK_COMPONENT(RoundLevel017, lk::Component) {
-    c.field("speed", &RoundLevel017::speed).field("ball", &RoundLevel017::ball).field("rope", &RoundLevel017::rope)
-        .op("OnTouchDrag", &RoundLevel017::OnTouchDrag);
-}
+LK_CLASS(BellLevel017, lk::Component);
+LK_OPS(BellLevel017, DragBell, showKey);
+LK_CLASS(LockLevel017, lk::Component);
+LK_OPS(LockLevel017, openLock, audioPlay);
+LK_CLASS(RopeLevel017, lk::Component);
+LK_OPS(RopeLevel017, OnTouchDrag);
+LK_CLASS(RoundLevel017, lk::Component);
+LK_FIELDS(RoundLevel017, speed, ball, rope);
+LK_OPS(RoundLevel017, OnTouchDrag);

@@ -166,15 +166,9 @@ void CounterLevel018::OnTouchDown() {
 
 using lk::CounterLevel018;
 using lk::Level018Controller;
-LK_COMPONENT(Level018Controller, lk::Component) {
-    c.field("arrCounter", &Level018Controller::arrCounter)
-        .field("isHard", &Level018Controller::isHard)
-        .op("ShowWhite", &Level018Controller::ShowWhite)
-        .op("restartLevel", &Level018Controller::restartLevel)
-        .op("clearBoard", &Level018Controller::clearBoard)
-        .op("showBoard", &Level018Controller::showBoard);
-}
-LK_COMPONENT(CounterLevel018, lk::Component) {
-    c.field("white", &CounterLevel018::white).field("black", &CounterLevel018::black)
-        .op("OnTouchDown", &CounterLevel018::OnTouchDown);
-}
+LK_CLASS(Level018Controller, lk::Component);
+LK_FIELDS(Level018Controller, arrCounter, isHard);
+LK_OPS(Level018Controller, ShowWhite, restartLevel, clearBoard, showBoard);
+LK_CLASS(CounterLevel018, lk::Component);
+LK_FIELDS(CounterLevel018, white, black);
+LK_OPS(CounterLevel018, OnTouchDown);

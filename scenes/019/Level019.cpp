@@ -99,17 +99,9 @@ void StounLevel019::OnTouchUp() {
 
 using lk::Level019Controller;
 using lk::StounLevel019;
-LK_COMPONENT(Level019Controller, lk::Component) {
-    c.field("tree1", &Level019Controller::tree1).field("tree2", &Level019Controller::tree2)
-        .field("tree3", &Level019Controller::tree3)
-        .field("s1", &Level019Controller::s1).field("s2", &Level019Controller::s2)
-        .field("s3", &Level019Controller::s3).field("s4", &Level019Controller::s4)
-        .field("stepTime", &Level019Controller::stepTime)
-        .op("ActivateAllFirstElement", &Level019Controller::ActivateAllFirstElement);
-}
-LK_COMPONENT(StounLevel019, lk::Component) {
-    c.field("isTouch", &StounLevel019::isTouch).field("size", &StounLevel019::size)
-        .op("OnTouchDown", &StounLevel019::OnTouchDown)
-        .op("OnTouchDrag", &StounLevel019::OnTouchDrag)
-        .op("OnTouchUp", &StounLevel019::OnTouchUp);
-}
+LK_CLASS(Level019Controller, lk::Component);
+LK_FIELDS(Level019Controller, tree1, tree2, tree3, s1, s2, s3, s4, stepTime);
+LK_OPS(Level019Controller, ActivateAllFirstElement);
+LK_CLASS(StounLevel019, lk::Component);
+LK_FIELDS(StounLevel019, isTouch, size);
+LK_OPS(StounLevel019, OnTouchDown, OnTouchDrag, OnTouchUp);

@@ -84,19 +84,9 @@ void PointLevel020::OnTouchDown() {
 
 using lk::Level020Controller;
 using lk::PointLevel020;
-LK_COMPONENT(Level020Controller, lk::Component) {
-    c.field("l_12", &Level020Controller::l_12).field("l_13", &Level020Controller::l_13)
-        .field("l_14", &Level020Controller::l_14).field("l_15", &Level020Controller::l_15)
-        .field("l_23", &Level020Controller::l_23).field("l_24", &Level020Controller::l_24)
-        .field("l_25", &Level020Controller::l_25).field("l_34", &Level020Controller::l_34)
-        .field("l_35", &Level020Controller::l_35).field("l_45", &Level020Controller::l_45)
-        .field("p1", &Level020Controller::p1).field("p2", &Level020Controller::p2)
-        .field("p3", &Level020Controller::p3).field("p4", &Level020Controller::p4)
-        .field("p5", &Level020Controller::p5).field("audioError", &Level020Controller::audioError)
-        .op("drawLine", &Level020Controller::drawLine)
-        .op("checkFinish", &Level020Controller::checkFinish)
-        .op("deselectAll", &Level020Controller::deselectAll);
-}
-LK_COMPONENT(PointLevel020, lk::Component) {
-    c.field("point2", &PointLevel020::point2).op("OnTouchDown", &PointLevel020::OnTouchDown);
-}
+LK_CLASS(Level020Controller, lk::Component);
+LK_FIELDS(Level020Controller, l_12, l_13, l_14, l_15, l_23, l_24, l_25, l_34, l_35, l_45, p1, p2, p3, p4, p5, audioError);
+LK_OPS(Level020Controller, drawLine, checkFinish, deselectAll);
+LK_CLASS(PointLevel020, lk::Component);
+LK_FIELDS(PointLevel020, point2);
+LK_OPS(PointLevel020, OnTouchDown);

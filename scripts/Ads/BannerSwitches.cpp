@@ -19,7 +19,6 @@ void ShowBannerOnStart::start() { AdsManager::Instance()->ShowBanner(); }
 
 using lk::KeepBannerHidden;
 using lk::ShowBannerOnStart;
-LK_COMPONENT(KeepBannerHidden, lk::Component) {
-    c.field("maxTime", &KeepBannerHidden::maxTime);
-}
-LK_COMPONENT(ShowBannerOnStart, lk::Component) {}
+LK_CLASS(KeepBannerHidden, lk::Component);
+LK_FIELDS(KeepBannerHidden, maxTime);
+LK_CLASS(ShowBannerOnStart, lk::Component);

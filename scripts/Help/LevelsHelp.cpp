@@ -150,18 +150,6 @@ void LevelsHelp::resetHelpButton() {
 }  // namespace lk
 
 using lk::LevelsHelp;
-LK_COMPONENT(LevelsHelp, lk::Component) {
-    c.field("helpButton", &LevelsHelp::helpButton)
-        .field("helpPanel", &LevelsHelp::helpPanel)
-        .field("exitButton", &LevelsHelp::exitButton)
-        .field("stage", &LevelsHelp::stage)
-        .field("scrollViewLabel", &LevelsHelp::scrollViewLabel)
-        .field("scrollView", &LevelsHelp::scrollView)
-        .op("showHelp", &LevelsHelp::showHelp)
-        .op("showHelpWithFinishedRewarded", &LevelsHelp::showHelpWithFinishedRewarded)
-        .op("hideHelpButton", &LevelsHelp::hideHelpButton)
-        .op("showHelpButton", &LevelsHelp::showHelpButton)
-        .op("exitHelpClick", &LevelsHelp::exitHelpClick)
-        .op("resetHelpButton", &LevelsHelp::resetHelpButton)
-        .op("disableHelpPanel", &LevelsHelp::disableHelpPanel);
-}
+LK_CLASS(LevelsHelp, lk::Component);
+LK_FIELDS(LevelsHelp, helpButton, helpPanel, exitButton, stage, scrollViewLabel, scrollView);
+LK_OPS(LevelsHelp, showHelp, showHelpWithFinishedRewarded, hideHelpButton, showHelpButton, exitHelpClick, resetHelpButton, disableHelpPanel);

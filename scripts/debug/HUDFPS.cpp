@@ -68,9 +68,5 @@ void HUDFPS::draw() {
 
 using namespace lk;
 
-LK_COMPONENT(HUDFPS, lk::Component) {
-    c.field("updateColor", &HUDFPS::updateColor)
-        .field("allowDrag", &HUDFPS::allowDrag)
-        .field("frequency", &HUDFPS::frequency)
-        .field("nbDecimal", &HUDFPS::nbDecimal);
-}
+LK_CLASS(HUDFPS, lk::Component);
+LK_FIELDS(HUDFPS, updateColor, allowDrag, frequency, nbDecimal);

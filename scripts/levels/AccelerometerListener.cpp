@@ -29,8 +29,5 @@ void AccelerometerListener::update() {
 }  // namespace lk
 
 using lk::AccelerometerListener;
-LK_COMPONENT(AccelerometerListener, lk::Component) {
-    c.field("isX", &AccelerometerListener::isX)
-        .field("isY", &AccelerometerListener::isY)
-        .field("power", &AccelerometerListener::power);
-}
+LK_CLASS(AccelerometerListener, lk::Component);
+LK_FIELDS(AccelerometerListener, isX, isY, power);

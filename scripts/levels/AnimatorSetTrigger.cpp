@@ -16,8 +16,6 @@ void AnimatorSetTrigger::setTrigger() {
 }  // namespace lk
 
 using lk::AnimatorSetTrigger;
-LK_COMPONENT(AnimatorSetTrigger, lk::Component) {
-    c.field("animator", &AnimatorSetTrigger::animator)
-        .field("trigger", &AnimatorSetTrigger::trigger)
-        .op("setTrigger", &AnimatorSetTrigger::setTrigger);
-}
+LK_CLASS(AnimatorSetTrigger, lk::Component);
+LK_FIELDS(AnimatorSetTrigger, animator, trigger);
+LK_OPS(AnimatorSetTrigger, setTrigger);

@@ -20,9 +20,6 @@ LK_ENUM_NAMES(lk::CollisionListener::Type, {"Collision", 0}, {"Trigger", 1})
 LK_ENUM_NAMES(lk::CollisionListener::Method, {"Enter", 0}, {"Exit", 1}, {"Stay", 2})
 
 using lk::CollisionListener;
-LK_COMPONENT(CollisionListener, lk::EventListener) {
-    c.field("type", &CollisionListener::type)
-        .field("method", &CollisionListener::method)
-        .field("targetObject", &CollisionListener::targetObject)
-        .op("OnAction", &CollisionListener::OnAction);
-}
+LK_CLASS(CollisionListener, lk::EventListener);
+LK_FIELDS(CollisionListener, type, method, targetObject);
+LK_OPS(CollisionListener, OnAction);

@@ -44,12 +44,6 @@ void DragListener::OnTouchDrag(Vec2 point) {
 }  // namespace lk
 
 using lk::DragListener;
-LK_COMPONENT(DragListener, lk::Component) {
-    c.field("isTouch", &DragListener::isTouch)
-        .field("lockX", &DragListener::lockX)
-        .field("lockY", &DragListener::lockY)
-        .field("dragAreaFrom", &DragListener::dragAreaFrom)
-        .field("dragAreaTo", &DragListener::dragAreaTo)
-        .op("OnTouchDown", &DragListener::OnTouchDown)
-        .op("OnTouchDrag", &DragListener::OnTouchDrag);
-}
+LK_CLASS(DragListener, lk::Component);
+LK_FIELDS(DragListener, isTouch, lockX, lockY, dragAreaFrom, dragAreaTo);
+LK_OPS(DragListener, OnTouchDown, OnTouchDrag);

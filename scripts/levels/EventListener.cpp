@@ -12,8 +12,6 @@ void EventListener::executeEvents() {
 }  // namespace lk
 
 using lk::EventListener;
-LK_COMPONENT(EventListener, lk::Component) {
-    c.field("events", &EventListener::events)
-        .field("clearAfterExecuting", &EventListener::clearAfterExecuting)
-        .op("executeEvents", &EventListener::executeEvents);
-}
+LK_CLASS(EventListener, lk::Component);
+LK_FIELDS(EventListener, events, clearAfterExecuting);
+LK_OPS(EventListener, executeEvents);

@@ -16,6 +16,6 @@ void InteractionItem::OnTouchUp(Vec2 screenPos) {
 }  // namespace lk
 
 using lk::InteractionItem;
-LK_COMPONENT(InteractionItem, lk::Component) {
-    c.field("isActive", &InteractionItem::isActive).op("OnTouchUp", &InteractionItem::OnTouchUp);
-}
+LK_CLASS(InteractionItem, lk::Component);
+LK_FIELDS(InteractionItem, isActive);
+LK_OPS(InteractionItem, OnTouchUp);

@@ -74,22 +74,8 @@ LK_ENUM_NAMES(lk::ObjectEvents::Object, {"SceneObject", 0}, {"Sprite", 1}, {"Col
 LK_ENUM_NAMES(lk::ObjectEvents::Action, {"Off", 0}, {"On", 1}, {"Swith", 2})
 
 using lk::ObjectEvents;
-LK_COMPONENT(ObjectEvents, lk::Component) {
-    c.field("targetObject", &ObjectEvents::targetObject)
-        .field("targetAction", &ObjectEvents::targetAction)
-        .op("runAction", &ObjectEvents::runAction)
-        .op("isEnabled", &ObjectEvents::isEnabled)
-        .op("setState", static_cast<void (ObjectEvents::*)(bool)>(&ObjectEvents::setState))
-        .op("turnOn", &ObjectEvents::turnOn)
-        .op("turnOff", &ObjectEvents::turnOff)
-        .op("switchState", &ObjectEvents::switchState)
-        .op("playSound", &ObjectEvents::playSound)
-        .op("objectOn", &ObjectEvents::objectOn)
-        .op("objectOff", &ObjectEvents::objectOff)
-        .op("spriteOn", &ObjectEvents::spriteOn)
-        .op("spriteOff", &ObjectEvents::spriteOff)
-        .op("colliderOn", &ObjectEvents::colliderOn)
-        .op("colliderOff", &ObjectEvents::colliderOff)
-        .op("rigidbodyOn", &ObjectEvents::rigidbodyOn)
-        .op("rigidbodyOff", &ObjectEvents::rigidbodyOff);
-}
+LK_CLASS(ObjectEvents, lk::Component);
+LK_FIELDS(ObjectEvents, targetObject, targetAction);
+LK_OPS(ObjectEvents, runAction, isEnabled);
+LK_OP_CAST(ObjectEvents, "setState", void (ObjectEvents::*)(bool), setState);
+LK_OPS(ObjectEvents, turnOn, turnOff, switchState, playSound, objectOn, objectOff, spriteOn, spriteOff, colliderOn, colliderOff, rigidbodyOn, rigidbodyOff);

@@ -29,6 +29,5 @@ void RotateListener::OnTouchDrag(Vec2 point) {
 }  // namespace lk
 
 using lk::RotateListener;
-LK_COMPONENT(RotateListener, lk::Component) {
-    c.op("OnTouchDown", &RotateListener::OnTouchDown).op("OnTouchDrag", &RotateListener::OnTouchDrag);
-}
+LK_CLASS(RotateListener, lk::Component);
+LK_OPS(RotateListener, OnTouchDown, OnTouchDrag);

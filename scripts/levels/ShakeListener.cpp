@@ -45,9 +45,6 @@ void ShakeListener::shake() {
 }  // namespace lk
 
 using lk::ShakeListener;
-LK_COMPONENT(ShakeListener, lk::EventListener) {
-    c.field("requiredShake", &ShakeListener::requiredShake)
-        .field("lowPassKernelWidthInSeconds", &ShakeListener::lowPassKernelWidthInSeconds)
-        .field("removeAfterShake", &ShakeListener::removeAfterShake)
-        .op("shake", &ShakeListener::shake);
-}
+LK_CLASS(ShakeListener, lk::EventListener);
+LK_FIELDS(ShakeListener, requiredShake, lowPassKernelWidthInSeconds, removeAfterShake);
+LK_OPS(ShakeListener, shake);

@@ -7,15 +7,6 @@ void SoundClickListener::play() { playOwnSound(object()); }
 }  // namespace lk
 
 using lk::SoundClickListener;
-LK_COMPONENT(SoundClickListener, lk::Component) {
-    c.field("touchable", &SoundClickListener::touchable)
-        .field("onDown", &SoundClickListener::onDown)
-        .field("onUp", &SoundClickListener::onUp)
-        .field("onClick", &SoundClickListener::onClick)
-        .op("OnTouchDown", &SoundClickListener::OnTouchDown)
-        .op("OnTouchUp", &SoundClickListener::OnTouchUp)
-        .op("OnTouchClick", &SoundClickListener::OnTouchClick)
-        .op("play", &SoundClickListener::play)
-        .op("touchableEnable", &SoundClickListener::touchableEnable)
-        .op("touchableDisable", &SoundClickListener::touchableDisable);
-}
+LK_CLASS(SoundClickListener, lk::Component);
+LK_FIELDS(SoundClickListener, touchable, onDown, onUp, onClick);
+LK_OPS(SoundClickListener, OnTouchDown, OnTouchUp, OnTouchClick, play, touchableEnable, touchableDisable);

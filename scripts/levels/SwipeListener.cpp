@@ -43,8 +43,6 @@ void SwipeListener::OnTouchUp(Vec2 point) {
 LK_ENUM_NAMES(lk::SwipeListener::Direction, {"LEFT", 0}, {"RIGHT", 1}, {"UP", 2}, {"DOWN", 3})
 
 using lk::SwipeListener;
-LK_COMPONENT(SwipeListener, lk::EventListener) {
-    c.field("direction", &SwipeListener::direction)
-        .op("OnTouchDown", &SwipeListener::OnTouchDown)
-        .op("OnTouchUp", &SwipeListener::OnTouchUp);
-}
+LK_CLASS(SwipeListener, lk::EventListener);
+LK_FIELDS(SwipeListener, direction);
+LK_OPS(SwipeListener, OnTouchDown, OnTouchUp);

@@ -15,13 +15,6 @@ void TargetTransform::execute() {
 }  // namespace lk
 
 using lk::TargetTransform;
-LK_COMPONENT(TargetTransform, lk::Component) {
-    c.field("isPosition", &TargetTransform::isPosition)
-        .field("position", &TargetTransform::position)
-        .field("isRotation", &TargetTransform::isRotation)
-        .field("rotation", &TargetTransform::rotation)
-        .field("isScale", &TargetTransform::isScale)
-        .field("scale", &TargetTransform::scale)
-        .field("parentTransform", &TargetTransform::parentTransform)
-        .op("execute", &TargetTransform::execute);
-}
+LK_CLASS(TargetTransform, lk::Component);
+LK_FIELDS(TargetTransform, isPosition, position, isRotation, rotation, isScale, scale, parentTransform);
+LK_OPS(TargetTransform, execute);

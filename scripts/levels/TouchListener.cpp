@@ -1,12 +1,6 @@
 #include "scripts/levels/TouchListener.h"
 
 using lk::TouchListener;
-LK_COMPONENT(TouchListener, lk::EventListener) {
-    c.field("isTouch", &TouchListener::isTouch)
-        .field("trigger", &TouchListener::trigger)
-        .op("OnTouchClick", &TouchListener::OnTouchClick)
-        .op("OnTouchDown", &TouchListener::OnTouchDown)
-        .op("OnTouchUp", &TouchListener::OnTouchUp)
-        .op("touchableEnable", &TouchListener::touchableEnable)
-        .op("touchableDisable", &TouchListener::touchableDisable);
-}
+LK_CLASS(TouchListener, lk::EventListener);
+LK_FIELDS(TouchListener, isTouch, trigger);
+LK_OPS(TouchListener, OnTouchClick, OnTouchDown, OnTouchUp, touchableEnable, touchableDisable);

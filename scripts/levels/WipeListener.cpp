@@ -58,12 +58,6 @@ void WipeListener::setValue(float v) {
 LK_ENUM_NAMES(lk::WipeListener::Parameter, {"Color_a", 0}, {"Color_Material_a", 1})
 
 using lk::WipeListener;
-LK_COMPONENT(WipeListener, lk::EventListener) {
-    c.field("forcedDrag", &WipeListener::forcedDrag)
-        .field("targetParameter", &WipeListener::targetParameter)
-        .field("targetValue", &WipeListener::targetValue)
-        .field("modifier", &WipeListener::modifier)
-        .field("finishValue", &WipeListener::finishValue)
-        .op("OnTouchDrag", &WipeListener::OnTouchDrag)
-        .op("OnTouchDragForced", &WipeListener::OnTouchDragForced);
-}
+LK_CLASS(WipeListener, lk::EventListener);
+LK_FIELDS(WipeListener, forcedDrag, targetParameter, targetValue, modifier, finishValue);
+LK_OPS(WipeListener, OnTouchDrag, OnTouchDragForced);

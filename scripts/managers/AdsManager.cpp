@@ -209,13 +209,5 @@ void AdsManager::HideBanner() {
 }  // namespace lk
 
 using lk::AdsManager;
-LK_COMPONENT(AdsManager, lk::Component) {
-    c.op("ShowInterstitialDelayed", &AdsManager::ShowInterstitialDelayed)
-        .op("ShowInterstitialAds", &AdsManager::ShowInterstitialAds)
-        .op("ShowRewardedAd", &AdsManager::ShowRewardedAd)
-        .op("ShowBanner", &AdsManager::ShowBanner)
-        .op("HideBanner", &AdsManager::HideBanner)
-        .op("LoadInterstitial", &AdsManager::LoadInterstitial)
-        .op("Interstitial_OnAdClosed", &AdsManager::Interstitial_OnAdClosed)
-        .op("showHelpButton", &AdsManager::showHelpButton);
-}
+LK_CLASS(AdsManager, lk::Component);
+LK_OPS(AdsManager, ShowInterstitialDelayed, ShowInterstitialAds, ShowRewardedAd, ShowBanner, HideBanner, LoadInterstitial, Interstitial_OnAdClosed, showHelpButton);

@@ -80,14 +80,5 @@ void AudioManager::onDestroy() {
 }  // namespace lk
 
 using lk::AudioManager;
-LK_COMPONENT(AudioManager, lk::Component) {
-    c.op("playBackground", &AudioManager::playBackground)
-        .op("pauseBackground", &AudioManager::pauseBackground)
-        .op("stopBackground", &AudioManager::stopBackground)
-        .op("updatePlaying", &AudioManager::updatePlaying)
-        .op("bgSoundOff", &AudioManager::bgSoundOff)
-        .op("bgSoundOn", &AudioManager::bgSoundOn)
-        .op("stopBgInLevel", &AudioManager::stopBgInLevel)
-        .op("updateSoundVolume", &AudioManager::updateSoundVolume)
-        .op("AudioVolumeOff", &AudioManager::AudioVolumeOff);
-}
+LK_CLASS(AudioManager, lk::Component);
+LK_OPS(AudioManager, playBackground, pauseBackground, stopBackground, updatePlaying, bgSoundOff, bgSoundOn, stopBgInLevel, updateSoundVolume, AudioVolumeOff);

@@ -39,4 +39,5 @@ void BackgroundMusic::onDestroy() {
 }  // namespace lk
 
 using lk::BackgroundMusic;
-LK_COMPONENT(BackgroundMusic, lk::Component) { c.op("playBgMusic", &BackgroundMusic::playBgMusic); }
+LK_CLASS(BackgroundMusic, lk::Component);
+LK_OPS(BackgroundMusic, playBgMusic);

@@ -51,4 +51,4 @@ void ExtraManager::onDestroy() {
 }  // namespace lk
 
 using lk::ExtraManager;
-LK_COMPONENT(ExtraManager, lk::Component) {}
+LK_CLASS(ExtraManager, lk::Component);

@@ -61,10 +61,5 @@ void GameManager::onDestroy() {
 }  // namespace lk
 
 using lk::GameManager;
-LK_COMPONENT(GameManager, lk::Component) {
-    c.op("enable", &GameManager::enable)
-        .op("disable", &GameManager::disable)
-        .op("setCurrentStage", &GameManager::setCurrentStage)
-        .op("stageNext", &GameManager::stageNext)
-        .op("stagePrevious", &GameManager::stagePrevious);
-}
+LK_CLASS(GameManager, lk::Component);
+LK_OPS(GameManager, enable, disable, setCurrentStage, stageNext, stagePrevious);

@@ -22,4 +22,5 @@ void LogManager::onDestroy() {
 }  // namespace lk
 
 using lk::LogManager;
-LK_COMPONENT(LogManager, lk::Component) { c.op("Log", &LogManager::Log); }
+LK_CLASS(LogManager, lk::Component);
+LK_OPS(LogManager, Log);

@@ -67,6 +67,5 @@ void ProgressManager::onDestroy() {
 LK_ENUM_NAMES(lk::ProgressManager::LevelState, {"Closed", 0}, {"Available", 1}, {"Opened", 2})
 
 using lk::ProgressManager;
-LK_COMPONENT(ProgressManager, lk::Component) {
-    c.op("setLastLevel", &ProgressManager::setLastLevel).op("loadLevel", &ProgressManager::loadLevel);
-}
+LK_CLASS(ProgressManager, lk::Component);
+LK_OPS(ProgressManager, setLastLevel, loadLevel);

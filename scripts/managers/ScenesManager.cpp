@@ -67,12 +67,9 @@ void ScenesManager::onDestroy() {
 }  // namespace lk
 
 using lk::ScenesManager;
-LK_COMPONENT(ScenesManager, lk::Component) {
-    c.field("mainWrapperObject", &ScenesManager::mainWrapperObject)
-        .field("closeDuration", &ScenesManager::closeDuration)
-        .op("changeScene", &ScenesManager::changeScene)
-        .op("reloadScene", &ScenesManager::reloadScene)
-        .opFn("waitForOpen", 1, [](ScenesManager& s, const lk::Arg& a) {
+LK_CLASS(ScenesManager, lk::Component);
+LK_FIELDS(ScenesManager, mainWrapperObject, closeDuration);
+LK_OPS(ScenesManager, changeScene, reloadScene);
+LK_OP_FN(ScenesManager, "waitForOpen", 1, [](ScenesManager& s, const lk::Arg& a) {
             s.startSequence(s.waitForOpen(lk::argAs<std::string>(a)));
         });
-}

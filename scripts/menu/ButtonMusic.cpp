@@ -29,4 +29,5 @@ void ButtonMusic::OnClick() {
 }  // namespace lk
 
 using lk::ButtonMusic;
-LK_COMPONENT(ButtonMusic, lk::Component) { c.op("OnClick", &ButtonMusic::OnClick); }
+LK_CLASS(ButtonMusic, lk::Component);
+LK_OPS(ButtonMusic, OnClick);

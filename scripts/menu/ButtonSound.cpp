@@ -21,4 +21,5 @@ void ButtonSound::OnClick() {
 }  // namespace lk
 
 using lk::ButtonSound;
-LK_COMPONENT(ButtonSound, lk::Component) { c.op("OnClick", &ButtonSound::OnClick); }
+LK_CLASS(ButtonSound, lk::Component);
+LK_OPS(ButtonSound, OnClick);

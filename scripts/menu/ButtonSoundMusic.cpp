@@ -58,8 +58,6 @@ void ButtonSoundMusic::OnClick() {
 }  // namespace lk
 
 using lk::ButtonSoundMusic;
-LK_COMPONENT(ButtonSoundMusic, lk::Component) {
-    c.field("bgMusicDesignation", &ButtonSoundMusic::bgMusicDesignation)
-        .field("checkmark", &ButtonSoundMusic::checkmark)
-        .op("OnClick", &ButtonSoundMusic::OnClick);
-}
+LK_CLASS(ButtonSoundMusic, lk::Component);
+LK_FIELDS(ButtonSoundMusic, bgMusicDesignation, checkmark);
+LK_OPS(ButtonSoundMusic, OnClick);

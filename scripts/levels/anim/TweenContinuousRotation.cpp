@@ -13,9 +13,6 @@ void TweenContinuousRotation::fixedUpdate() {
 }  // namespace lk
 
 using lk::TweenContinuousRotation;
-LK_COMPONENT(TweenContinuousRotation, lk::Component) {
-    c.field("rotate", &TweenContinuousRotation::rotate)
-        .field("eulerAngles", &TweenContinuousRotation::eulerAngles)
-        .op("play", &TweenContinuousRotation::play)
-        .op("stop", &TweenContinuousRotation::stop);
-}
+LK_CLASS(TweenContinuousRotation, lk::Component);
+LK_FIELDS(TweenContinuousRotation, rotate, eulerAngles);
+LK_OPS(TweenContinuousRotation, play, stop);

@@ -118,21 +118,6 @@ void Entity::OnTouchClick() {
 }  // namespace lk
 
 using lk::Entity;
-LK_COMPONENT(Entity, lk::Component) {
-    c.field("clickToPickUp", &Entity::clickToPickUp)
-        .field("soundOnAction", &Entity::soundOnAction)
-        .field("useCustomSound", &Entity::useCustomSound)
-        .field("scaleOnTouchDown", &Entity::scaleOnTouchDown)
-        .field("isDragged", &Entity::isDragged)
-        .field("dragOffset", &Entity::dragOffset)
-        .op("PickUp", &Entity::PickUp)
-        .op("pickUp", &Entity::pickUp)
-        .op("remove", &Entity::remove)
-        .op("removeFromInventory", &Entity::removeFromInventory)
-        .op("clickToPickUpTurnOn", &Entity::clickToPickUpTurnOn)
-        .op("clickToPickUpTurnOff", &Entity::clickToPickUpTurnOff)
-        .op("merge", &Entity::merge)
-        .op("putTooPosition", &Entity::putTooPosition)
-        .op("setTouchable", &Entity::setTouchable)
-        .op("OnTouchClick", &Entity::OnTouchClick);
-}
+LK_CLASS(Entity, lk::Component);
+LK_FIELDS(Entity, clickToPickUp, soundOnAction, useCustomSound, scaleOnTouchDown, isDragged, dragOffset);
+LK_OPS(Entity, PickUp, pickUp, remove, removeFromInventory, clickToPickUpTurnOn, clickToPickUpTurnOff, merge, putTooPosition, setTouchable, OnTouchClick);

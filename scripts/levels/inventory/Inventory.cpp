@@ -234,17 +234,11 @@ static const bool slotHookInstalled = [] {
 
 using lk::Inventory;
 using lk::InventorySlot;
-LK_COMPONENT(InventorySlot, lk::Component) {
-    c.field("size", &InventorySlot::size)
-        .opFn("isEmpty", 0, [](InventorySlot& s, const lk::Arg&) { s.isEmpty(); })
-        .op("push", &InventorySlot::push)
-        .op("remove", &InventorySlot::remove)
-        .op("OnTouchDown", &InventorySlot::OnTouchDown)
-        .op("OnTouchDrag", &InventorySlot::OnTouchDrag)
-        .op("OnTouchUp", &InventorySlot::OnTouchUp);
-}
-LK_COMPONENT(Inventory, lk::Component) {
-    c.op("push", &Inventory::push)
-        .opFn("getActiveEntity", 0, [](Inventory& inv, const lk::Arg&) { inv.getActiveEntity(); })
-        .op("removeActiveEntity", &Inventory::removeActiveEntity);
-}
+LK_CLASS(InventorySlot, lk::Component);
+LK_FIELDS(InventorySlot, size);
+LK_OP_FN(InventorySlot, "isEmpty", 0, [](InventorySlot& s, const lk::Arg&) { s.isEmpty(); });
+LK_OPS(InventorySlot, push, remove, OnTouchDown, OnTouchDrag, OnTouchUp);
+LK_CLASS(Inventory, lk::Component);
+LK_OPS(Inventory, push);
+LK_OP_FN(Inventory, "getActiveEntity", 0, [](Inventory& inv, const lk::Arg&) { inv.getActiveEntity(); });
+LK_OPS(Inventory, removeActiveEntity);

@@ -62,38 +62,17 @@ using lk::InventoryListener;
 using lk::ItemListener;
 using lk::OnInventoryPickUpListener;
 using lk::PickUpInventory;
-LK_COMPONENT(EntityPutInPosition, lk::Component) {
-    c.field("position", &EntityPutInPosition::position)
-        .op("removeFromInventoryInPossition", &EntityPutInPosition::removeFromInventoryInPossition)
-        .op("execute", &EntityPutInPosition::execute);
-}
-LK_COMPONENT(InventoryListener, lk::TouchListener) {
-    c.field("requiredItem", &InventoryListener::requiredItem)
-        .field("removeAfterUsage", &InventoryListener::removeAfterUsage)
-        .field("playInventorySound", &InventoryListener::playInventorySound)
-        .op("OnInventoryClick", &InventoryListener::OnInventoryClick)
-        .op("OnTouchClick", &InventoryListener::OnTouchClick)
-        .op("OnTouchDown", &InventoryListener::OnTouchDown);
-}
-LK_COMPONENT(ItemListener, lk::TouchListener) {
-    c.field("requirementItem", &ItemListener::requirementItem)
-        .field("hideItem", &ItemListener::hideItem)
-        .field("disableCollider", &ItemListener::disableCollider)
-        .field("playItemSound", &ItemListener::playItemSound)
-        .field("playListenerSound", &ItemListener::playListenerSound)
-        .op("OnItemTouch", &ItemListener::OnItemTouch)
-        .op("OnTouchClick", &ItemListener::OnTouchClick)
-        .op("OnTouchDown", &ItemListener::OnTouchDown);
-}
-LK_COMPONENT(PickUpInventory, lk::Component) {
-    c.field("entity", &PickUpInventory::entity)
-        .field("entityPosition", &PickUpInventory::entityPosition)
-        .field("hideAfterPickUp", &PickUpInventory::hideAfterPickUp)
-        .field("touchMethod", &PickUpInventory::touchMethod)
-        .field("isLocked", &PickUpInventory::isLocked)
-        .op("OnTouchClick", &PickUpInventory::OnTouchClick)
-        .op("OnTouchDown", &PickUpInventory::OnTouchDown);
-}
-LK_COMPONENT(OnInventoryPickUpListener, lk::EventListener) {
-    c.op("OnInventoryPickUp", &OnInventoryPickUpListener::OnInventoryPickUp);
-}
+LK_CLASS(EntityPutInPosition, lk::Component);
+LK_FIELDS(EntityPutInPosition, position);
+LK_OPS(EntityPutInPosition, removeFromInventoryInPossition, execute);
+LK_CLASS(InventoryListener, lk::TouchListener);
+LK_FIELDS(InventoryListener, requiredItem, removeAfterUsage, playInventorySound);
+LK_OPS(InventoryListener, OnInventoryClick, OnTouchClick, OnTouchDown);
+LK_CLASS(ItemListener, lk::TouchListener);
+LK_FIELDS(ItemListener, requirementItem, hideItem, disableCollider, playItemSound, playListenerSound);
+LK_OPS(ItemListener, OnItemTouch, OnTouchClick, OnTouchDown);
+LK_CLASS(PickUpInventory, lk::Component);
+LK_FIELDS(PickUpInventory, entity, entityPosition, hideAfterPickUp, touchMethod, isLocked);
+LK_OPS(PickUpInventory, OnTouchClick, OnTouchDown);
+LK_CLASS(OnInventoryPickUpListener, lk::EventListener);
+LK_OPS(OnInventoryPickUpListener, OnInventoryPickUp);

@@ -72,30 +72,17 @@ void HideKeyboard::OnTouchClick() { if (keyboardEngine) keyboardEngine->hide(); 
 }  // namespace lk
 
 using namespace lk;
-LK_COMPONENT(KeyboardEngine, lk::Component) {
-    c.field("password", &KeyboardEngine::password)
-        .field("solutionListener", &KeyboardEngine::solutionListener)
-        .field("maxLenght", &KeyboardEngine::maxLenght)
-        .field("solution", &KeyboardEngine::solution)
-        .field("label", &KeyboardEngine::label)
-        .field("soundError", &KeyboardEngine::soundError)
-        .field("soundSuccess", &KeyboardEngine::soundSuccess)
-        .field("keyboardButton", &KeyboardEngine::keyboardButton)
-        .op("push", &KeyboardEngine::push)
-        .op("reset", &KeyboardEngine::reset)
-        .op("show", &KeyboardEngine::show)
-        .op("hide", &KeyboardEngine::hide);
-}
-LK_COMPONENT(KeyboardButton, lk::Component) {
-    c.field("keyboard", &KeyboardButton::keyboard).field("value", &KeyboardButton::value)
-        .op("OnTouchClick", &KeyboardButton::OnTouchClick);
-}
-LK_COMPONENT(ShowKeyboard, lk::Component) {
-    c.field("keyboardEngine", &ShowKeyboard::keyboardEngine).op("OnTouchClick", &ShowKeyboard::OnTouchClick);
-}
-LK_COMPONENT(HideKeyboard, lk::Component) {
-    c.field("keyboardEngine", &HideKeyboard::keyboardEngine).op("OnTouchClick", &HideKeyboard::OnTouchClick);
-}
-LK_COMPONENT(KeyboardSolutionListener, lk::EventListener) {
-    c.op("OnKeyboardSuccess", &KeyboardSolutionListener::OnKeyboardSuccess);
-}
+LK_CLASS(KeyboardEngine, lk::Component);
+LK_FIELDS(KeyboardEngine, password, solutionListener, maxLenght, solution, label, soundError, soundSuccess, keyboardButton);
+LK_OPS(KeyboardEngine, push, reset, show, hide);
+LK_CLASS(KeyboardButton, lk::Component);
+LK_FIELDS(KeyboardButton, keyboard, value);
+LK_OPS(KeyboardButton, OnTouchClick);
+LK_CLASS(ShowKeyboard, lk::Component);
+LK_FIELDS(ShowKeyboard, keyboardEngine);
+LK_OPS(ShowKeyboard, OnTouchClick);
+LK_CLASS(HideKeyboard, lk::Component);
+LK_FIELDS(HideKeyboard, keyboardEngine);
+LK_OPS(HideKeyboard, OnTouchClick);
+LK_CLASS(KeyboardSolutionListener, lk::EventListener);
+LK_OPS(KeyboardSolutionListener, OnKeyboardSuccess);

@@ -15,4 +15,5 @@ void Defaults::start() {
 }  // namespace lk
 
 using lk::Defaults;
-LK_COMPONENT(Defaults, lk::Component) { c.field("LevelID", &Defaults::LevelID); }
+LK_CLASS(Defaults, lk::Component);
+LK_FIELDS(Defaults, LevelID);

@@ -106,31 +106,13 @@ static const bool exitHookInstalled = [] {
 using lk::Exit;
 using lk::ExitButton;
 using lk::ExitEvents;
-LK_COMPONENT(Exit, lk::Component) {
-    c.field("isTouchToOpen", &Exit::isTouchToOpen)
-        .field("requiredObjectToOpen", &Exit::requiredObjectToOpen)
-        .field("door", &Exit::door)
-        .field("arrow", &Exit::arrow)
-        .field("exitButton", &Exit::exitButton)
-        .field("exitBackground", &Exit::exitBackground)
-        .field("soundBeep", &Exit::soundBeep)
-        .field("soundOpen", &Exit::soundOpen)
-        .op("open", &Exit::open)
-        .op("openDelayed", &Exit::openDelayed)
-        .op("openDelayed_05", &Exit::openDelayed_05)
-        .op("openDelayed_1", &Exit::openDelayed_1)
-        .op("openDelayed_2", &Exit::openDelayed_2)
-        .op("touchableEnable", &Exit::touchableEnable)
-        .op("touchableDisable", &Exit::touchableDisable)
-        .op("OnTouchClick", &Exit::OnTouchClick)
-        .opFn("OnInventoryClick", 1, [](Exit& e, const lk::Arg& a) { e.OnInventoryClick(a); });
-}
-LK_COMPONENT(ExitButton, lk::Component) {
-    c.field("exit", &ExitButton::exit).op("OnTouchClick", &ExitButton::OnTouchClick);
-}
-LK_COMPONENT(ExitEvents, lk::Component) {
-    c.field("exit", &ExitEvents::exit)
-        .op("open", &ExitEvents::open)
-        .op("touchableEnable", &ExitEvents::touchableEnable)
-        .op("touchableDisable", &ExitEvents::touchableDisable);
-}
+LK_CLASS(Exit, lk::Component);
+LK_FIELDS(Exit, isTouchToOpen, requiredObjectToOpen, door, arrow, exitButton, exitBackground, soundBeep, soundOpen);
+LK_OPS(Exit, open, openDelayed, openDelayed_05, openDelayed_1, openDelayed_2, touchableEnable, touchableDisable, OnTouchClick);
+LK_OP_FN(Exit, "OnInventoryClick", 1, [](Exit& e, const lk::Arg& a) { e.OnInventoryClick(a); });
+LK_CLASS(ExitButton, lk::Component);
+LK_FIELDS(ExitButton, exit);
+LK_OPS(ExitButton, OnTouchClick);
+LK_CLASS(ExitEvents, lk::Component);
+LK_FIELDS(ExitEvents, exit);
+LK_OPS(ExitEvents, open, touchableEnable, touchableDisable);

@@ -105,7 +105,5 @@ void TouchEngine::desktopInput() {
 }  // namespace lk
 
 using lk::TouchEngine;
-LK_COMPONENT(TouchEngine, lk::Component) {
-    c.field("isForced", &TouchEngine::isForced)
-        .field("forcedTag", &TouchEngine::forcedTag);
-}
+LK_CLASS(TouchEngine, lk::Component);
+LK_FIELDS(TouchEngine, isForced, forcedTag);

@@ -192,29 +192,19 @@ void SkipLevel::showSkipLevel() {
 
 using namespace lk;
 
-LK_COMPONENT(ToolboxMenu, lk::Component) {
-    c.field("isOpen", &ToolboxMenu::isOpen)
-        .field("DOOR_title", &ToolboxMenu::DOOR_title)
-        .op("OnClick", &ToolboxMenu::OnClick)
-        .op("changeStateMenu", &ToolboxMenu::changeStateMenu);
-}
+LK_CLASS(ToolboxMenu, lk::Component);
+LK_FIELDS(ToolboxMenu, isOpen, DOOR_title);
+LK_OPS(ToolboxMenu, OnClick, changeStateMenu);
 
-LK_COMPONENT(Settings, lk::Component) {
-    c.field("isMenuShowing", &Settings::isMenuShowing)
-        .field("buttonActive", &Settings::buttonActive)
-        .op("OnClick", &Settings::OnClick)
-        .op("onGamePause", &Settings::onGamePause)
-        .op("activateButton", &Settings::activateButton);
-}
+LK_CLASS(Settings, lk::Component);
+LK_FIELDS(Settings, isMenuShowing, buttonActive);
+LK_OPS(Settings, OnClick, onGamePause, activateButton);
 
-LK_COMPONENT(RestartLevel, lk::Component) {
-    c.op("OnClick", &RestartLevel::OnClick).op("restartLevel", &RestartLevel::restartLevel);
-}
+LK_CLASS(RestartLevel, lk::Component);
+LK_OPS(RestartLevel, OnClick, restartLevel);
 
-LK_COMPONENT(SkipLevel, lk::Component) {
-    c.op("OnClick", &SkipLevel::OnClick).op("showSkipLevel", &SkipLevel::showSkipLevel);
-}
+LK_CLASS(SkipLevel, lk::Component);
+LK_OPS(SkipLevel, OnClick, showSkipLevel);
 
-LK_COMPONENT(MainMenuButton, lk::Component) {
-    c.op("OnClick", &MainMenuButton::OnClick).op("openMenu", &MainMenuButton::openMenu);
-}
+LK_CLASS(MainMenuButton, lk::Component);
+LK_OPS(MainMenuButton, OnClick, openMenu);

@@ -143,36 +143,17 @@ void ButtonBack::openMenu() { ScenesManager::Instance()->changeScene("MainMenu")
 
 using namespace lk;
 
-LK_COMPONENT(LevelButton, lk::Component) {
-    c.field("LevelNumberLabel", &LevelButton::LevelNumberLabel)
-        .field("Closed", &LevelButton::Closed)
-        .field("Opened", &LevelButton::Opened)
-        .field("Available", &LevelButton::Available)
-        .field("rotationSpeed", &LevelButton::rotationSpeed)
-        .field("wait_updates", &LevelButton::wait_updates)
-        .field("currentNumber", &LevelButton::currentNumber)
-        .op("setLevelNumber", &LevelButton::setLevelNumber)
-        .op("UpdateButtonState", &LevelButton::UpdateButtonState)
-        .op("OnClick", &LevelButton::OnClick);
-}
+LK_CLASS(LevelButton, lk::Component);
+LK_FIELDS(LevelButton, LevelNumberLabel, Closed, Opened, Available, rotationSpeed, wait_updates, currentNumber);
+LK_OPS(LevelButton, setLevelNumber, UpdateButtonState, OnClick);
 
-LK_COMPONENT(Stage, lk::Component) {
-    c.field("arrButtons", &Stage::arrButtons).op("setStageNumber", &Stage::setStageNumber);
-}
+LK_CLASS(Stage, lk::Component);
+LK_FIELDS(Stage, arrButtons);
+LK_OPS(Stage, setStageNumber);
 
-LK_COMPONENT(LevelSelectMenuButtons, lk::Component) {
-    c.field("stage1", &LevelSelectMenuButtons::stage1)
-        .field("stage2", &LevelSelectMenuButtons::stage2)
-        .field("buttonsActive", &LevelSelectMenuButtons::buttonsActive)
-        .field("deltaTime", &LevelSelectMenuButtons::deltaTime)
-        .field("audioClick", &LevelSelectMenuButtons::audioClick)
-        .op("LeftButtonClick", &LevelSelectMenuButtons::LeftButtonClick)
-        .op("RightButtonClick", &LevelSelectMenuButtons::RightButtonClick)
-        .op("activateButtons", &LevelSelectMenuButtons::activateButtons)
-        .op("BackToMenuButton", &LevelSelectMenuButtons::BackToMenuButton)
-        .op("settingsButtonClick", &LevelSelectMenuButtons::settingsButtonClick);
-}
+LK_CLASS(LevelSelectMenuButtons, lk::Component);
+LK_FIELDS(LevelSelectMenuButtons, stage1, stage2, buttonsActive, deltaTime, audioClick);
+LK_OPS(LevelSelectMenuButtons, LeftButtonClick, RightButtonClick, activateButtons, BackToMenuButton, settingsButtonClick);
 
-LK_COMPONENT(ButtonBack, lk::Component) {
-    c.op("OnClick", &ButtonBack::OnClick).op("openMenu", &ButtonBack::openMenu);
-}
+LK_CLASS(ButtonBack, lk::Component);
+LK_OPS(ButtonBack, OnClick, openMenu);

@@ -131,20 +131,22 @@ void MainMenuBackButtom::update() {
 }  // namespace lk
 
 using namespace lk;
-LK_COMPONENT(ButtonContinue, lk::Component) { c.op("OnClick", &ButtonContinue::OnClick); }
-LK_COMPONENT(ExitGame, lk::Component) { c.op("OnClick", &ExitGame::OnClick); }
-LK_COMPONENT(ExitGameWithoutAds, lk::Component) { c.op("OnClick", &ExitGameWithoutAds::OnClick); }
-LK_COMPONENT(HideAdsBanner, lk::Component) { c.field("hidenObject", &HideAdsBanner::hidenObject).op("OnClick", &HideAdsBanner::OnClick); }
-LK_COMPONENT(LanguageSelectorMenu, lk::Component) {
-    c.field("letterEn", &LanguageSelectorMenu::letterEn).field("letterRu", &LanguageSelectorMenu::letterRu)
-        .field("letterFr", &LanguageSelectorMenu::letterFr).field("letterTr", &LanguageSelectorMenu::letterTr)
-        .field("letterDe", &LanguageSelectorMenu::letterDe).field("letterPt", &LanguageSelectorMenu::letterPt)
-        .field("letterEs", &LanguageSelectorMenu::letterEs).field("letterIt", &LanguageSelectorMenu::letterIt);
-}
-LK_COMPONENT(PrivaciPolicyButton, lk::Component) { c.op("OnClick", &PrivaciPolicyButton::OnClick); }
-LK_COMPONENT(PrivacyPolicyBackButton, lk::Component) { c.op("OnClick", &PrivacyPolicyBackButton::OnClick); }
-LK_COMPONENT(ShowLevelsMenuInMainMenu, lk::Component) { c.op("OnClick", &ShowLevelsMenuInMainMenu::OnClick); }
-LK_COMPONENT(MainMenuBackButtom, lk::Component) {
-    c.field("exit", &MainMenuBackButtom::exit).field("time", &MainMenuBackButtom::time)
-        .field("clickCount", &MainMenuBackButtom::clickCount).field("clickAudio", &MainMenuBackButtom::clickAudio);
-}
+LK_CLASS(ButtonContinue, lk::Component);
+LK_OPS(ButtonContinue, OnClick);
+LK_CLASS(ExitGame, lk::Component);
+LK_OPS(ExitGame, OnClick);
+LK_CLASS(ExitGameWithoutAds, lk::Component);
+LK_OPS(ExitGameWithoutAds, OnClick);
+LK_CLASS(HideAdsBanner, lk::Component);
+LK_FIELDS(HideAdsBanner, hidenObject);
+LK_OPS(HideAdsBanner, OnClick);
+LK_CLASS(LanguageSelectorMenu, lk::Component);
+LK_FIELDS(LanguageSelectorMenu, letterEn, letterRu, letterFr, letterTr, letterDe, letterPt, letterEs, letterIt);
+LK_CLASS(PrivaciPolicyButton, lk::Component);
+LK_OPS(PrivaciPolicyButton, OnClick);
+LK_CLASS(PrivacyPolicyBackButton, lk::Component);
+LK_OPS(PrivacyPolicyBackButton, OnClick);
+LK_CLASS(ShowLevelsMenuInMainMenu, lk::Component);
+LK_OPS(ShowLevelsMenuInMainMenu, OnClick);
+LK_CLASS(MainMenuBackButtom, lk::Component);
+LK_FIELDS(MainMenuBackButtom, exit, time, clickCount, clickAudio);
