@@ -21,7 +21,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/SceneLoader.h"
 #include "app/ScriptRunner.h"
-#include "engine/core/Registry.h"
+#include "engine/core/Fields.h"
 
 using namespace lk;
 
@@ -127,7 +127,7 @@ struct OverlapWatch : Component {
 
 }  // namespace
 
-LK_COMPONENT(OverlapWatch, lk::Component) {}
+LK_CLASS(OverlapWatch, lk::Component);
 
 int main(int argc, char** argv) {
     if (argc < 2) {

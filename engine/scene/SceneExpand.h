@@ -4,7 +4,7 @@
 // and the text label child ("label"). docs/scenes.md describes the format.
 #include <map>
 #include <string>
-#include "engine/core/Registry.h"
+#include "engine/core/Fields.h"
 
 namespace lk::scene {
 
