@@ -1,5 +1,6 @@
 #include "engine/scene/SceneExpand.h"
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -36,7 +37,7 @@ void tagTree(json& e, const std::string& file) {
 
 // The numbering of one object of a repeat or grid.
 struct Vars {
-    int i = 0;  // from 1
+    int i = 0;  // from 1, or the repeat's "from"
 };
 
 std::string padded(int i, int width) {
@@ -172,7 +173,12 @@ json expandOne(json entry, const Templates& templates, const std::string& path, 
         if (!at.is_array() || at.size() < 2 || at.size() > 3 || !std::all_of(at.begin(), at.end(), [](const json& x) { return x.is_number(); }))
             fail(entry, entry, path, "a repeated object's \"at\" is [x, y] or [x, y, z]");
         json moved = json::array();
-        for (size_t k = 0; k < 3; ++k) moved.push_back((k < at.size() ? at[k].get<double>() : 0.0) + (*offset)[k].get<double>());
+        // rounded to what a person would write, so -1.65 + 1.1 reads -0.55
+        for (size_t k = 0; k < 3; ++k) {
+            double v = std::round(((k < at.size() ? at[k].get<double>() : 0.0) + (*offset)[k].get<double>()) * 1e9) / 1e9;
+            if (v == std::floor(v) && std::fabs(v) < 1e9) moved.push_back((long long)v);
+            else moved.push_back(v);
+        }
         entry["at"] = moved;
     }
     if (each) {
@@ -194,7 +200,7 @@ int positiveInt(const json& v, const json& at, const json& entry, const std::str
     return v.get<int>();
 }
 
-// "repeat": N | { "count": N, "name": "slot{i}", "step": [dx, dy(, dz)] }
+// "repeat": N | { "count": N, "name": "slot{i}", "step": [dx, dy(, dz)], "from": 1 }
 // "grid": { "cols": C, "rows": R, "name": ..., "step": [dx, dy] }: rows top to bottom, each
 // left to right; "each": [ {...}, ... ] overrides the objects in that order.
 std::vector<json> expandRepeat(json entry, const Templates& templates, const std::string& parentPath) {
@@ -207,7 +213,7 @@ std::vector<json> expandRepeat(json entry, const Templates& templates, const std
     if (!spec.is_object())
         fail(at, entry, guessPath, grid ? "grid: expected { \"cols\": C, \"rows\": R, \"step\": [dx, dy] }"
                                         : "repeat: expected a count or { \"count\": N, \"name\": ..., \"step\": [dx, dy] }");
-    int count = 0, cols = 0;
+    int count = 0, cols = 0, from = 1;
     double step[3] = {0, 0, 0};
     std::string pattern = entry.contains("name") && entry["name"].is_string() ? entry["name"].get<std::string>() : "";
     for (auto it = spec.begin(); it != spec.end(); ++it) {
@@ -215,6 +221,11 @@ std::vector<json> expandRepeat(json entry, const Templates& templates, const std
         if (k[0] == '@') continue;
         if (!grid && k == "count") count = positiveInt(*it, at, entry, guessPath, "repeat: \"count\"");
         else if (grid && (k == "cols" || k == "rows")) continue;
+        else if (k == "from") {
+            if (!it->is_number_integer() || it->get<long long>() < 0 || it->get<long long>() > 9999)
+                fail(at, entry, guessPath, key + ": \"from\" is the first number, a whole number from 0");
+            from = it->get<int>();
+        }
         else if (k == "name") {
             if (!it->is_string()) fail(at, entry, guessPath, key + ": \"name\" is a text such as \"slot{i}\"");
             pattern = it->get<std::string>();
@@ -225,7 +236,7 @@ std::vector<json> expandRepeat(json entry, const Templates& templates, const std
                 fail(at, entry, guessPath, key + ": \"step\" is " + (grid ? "[dx, dy]" : "[dx, dy] or [dx, dy, dz]"));
             for (size_t n = 0; n < s.size(); ++n) step[n] = s[n].get<double>();
         } else {
-            fail(at, entry, guessPath, key + ": unknown key '" + k + "' (" + (grid ? "cols, rows" : "count") + ", name, step)");
+            fail(at, entry, guessPath, key + ": unknown key '" + k + "' (" + (grid ? "cols, rows" : "count") + ", name, step, from)");
         }
     }
     if (grid) {
@@ -252,7 +263,7 @@ std::vector<json> expandRepeat(json entry, const Templates& templates, const std
     proto.erase("each");
     std::vector<json> out;
     for (int k = 0; k < count; ++k) {
-        Vars vars{k + 1};
+        Vars vars{from + k};
         json inst = proto;
         std::string name = substituted(pattern, &vars, "");
         inst["name"] = name;
