@@ -228,6 +228,11 @@ TEST_F(Loader, RepeatAndGridNumberFromOneAndStep) {
         EXPECT_EQ(s->get<Sprite>()->shape, Shape::RoundRect);
     }
     EXPECT_EQ(engine().find("bar/slot4"), nullptr);
+    // "from" moves the first number
+    ASSERT_NE(engine().find("row0"), nullptr);
+    EXPECT_EQ(engine().find("row0")->get<T_Field>()->n, 0);
+    EXPECT_FLOAT_EQ(engine().find("row1")->position().x, 0.5f);
+    EXPECT_EQ(engine().find("row2"), nullptr);
     EXPECT_EQ(engine().find("bar")->children().size(), 3u);
     // rows top to bottom, each left to right; {ii} pads to two digits
     const float want[6][2] = {{-2, 1}, {0, 1}, {2, 1}, {-2, 0}, {0, 0}, {2, 0}};
