@@ -22,11 +22,6 @@
 
 namespace lk {
 
-ScriptHooks& scriptHooks() {
-    static ScriptHooks h;
-    return h;
-}
-
 namespace script {
 
 std::string Target::text() const {

@@ -5,20 +5,13 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "engine/core/ScriptHooks.h"
 #include "engine/core/Types.h"
 
 namespace lk {
 
 class SceneObject;
 struct Options;
-
-// Game-side answers the runner cannot get from the engine alone. The level framework and the
-// inventory set them; without one the command that needs it fails with a clear message.
-struct ScriptHooks {
-    std::function<bool()> exitOpened;                                  // expect open
-    std::function<SceneObject*(const std::string& item)> inventorySlotOf;  // use ITEM on OBJ
-};
-ScriptHooks& scriptHooks();
 
 namespace script {
 

@@ -1,9 +1,12 @@
 #include "engine/ads/AdNetwork.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/DrawList.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -266,6 +269,34 @@ TEST_F(AdNetworkTest, InterstitialShowImpressionDismissOrder) {
     EXPECT_EQ(seen.size(), 2u);  // the close is queued, not synchronous
     net.tick(0);
     EXPECT_EQ(seen, (std::vector<std::string>{"opened", "impression", "clicked", "closed"}));
+}
+
+// The draw list does not know the network: the placeholder comes through its overlay, after the
+// world and the UI, and goes with the ad.
+TEST_F(AdNetworkTest, AFullScreenAdIsDrawnOverEverything) {
+    engine().reset();
+    SceneObject* o = engine().createObject("wall");
+    o->add<Sprite>()->shape = Shape::Rect;
+    auto ad = loadInterstitial();
+    ASSERT_TRUE(ad);
+    ad->show();
+    run(1);
+    ASSERT_TRUE(net.fullscreenShowing());
+    DrawList l;
+    l.build();
+    const auto& cmds = l.commands();
+    ASSERT_GE(cmds.size(), 2u);
+    EXPECT_EQ(cmds.front().layer, DrawLayer::World);
+    auto first = std::find_if(cmds.begin(), cmds.end(), [](const DrawCmd& c) { return c.layer == DrawLayer::Overlay; });
+    ASSERT_NE(first, cmds.end());
+    EXPECT_TRUE(std::all_of(first, cmds.end(), [](const DrawCmd& c) { return c.layer == DrawLayer::Overlay; }));
+    // it starts with the whole screen, and ends with the close button's X
+    EXPECT_EQ(first->size, Vec2(AdNetwork::kScreenWidth, AdNetwork::kScreenHeight));
+    EXPECT_EQ(cmds.back().text, "X");
+    EXPECT_TRUE(net.closeFullscreen());
+    l.build();
+    EXPECT_TRUE(std::none_of(l.commands().begin(), l.commands().end(), [](const DrawCmd& c) { return c.layer == DrawLayer::Overlay; }));
+    engine().reset();
 }
 
 TEST_F(AdNetworkTest, ShowFailuresComeAsEvents) {

@@ -139,6 +139,9 @@ public:
     std::vector<std::function<void()>> endOfFrameHooks;
     // Platform hooks (set by the desktop layer; headless defaults are harmless).
     std::function<void(const std::string& url)> openUrl;
+    // Opens a web link through the platform's openUrl (logged when there is none). Anything but
+    // an http or https link (isWebLink) is refused with a log line and false.
+    bool openLink(const std::string& url);
     std::function<void()> quit;
     bool quitRequested = false;
     bool keepScreenAwake = false;  // the platform keeps the screen from sleeping when set

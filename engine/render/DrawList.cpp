@@ -3,10 +3,6 @@
 #include <cmath>
 #include <map>
 #include "engine/core/Engine.h"
-#if __has_include("engine/ads/AdNetwork.h")
-#include "engine/ads/AdNetwork.h"
-#define LK_DRAW_ADS 1
-#endif
 
 namespace lk {
 
@@ -15,6 +11,7 @@ namespace {
 struct ProviderEntry { int id; DrawList::Provider fn; };
 std::vector<ProviderEntry>& providers() { static std::vector<ProviderEntry> p; return p; }
 int nextProviderId = 1;
+OverlayProvider* overlayProvider = nullptr;
 
 class DrawSystem : public Subsystem {
 public:
@@ -43,6 +40,8 @@ void DrawList::removeUiProvider(int id) {
     auto& v = providers();
     v.erase(std::remove_if(v.begin(), v.end(), [&](const ProviderEntry& e) { return e.id == id; }), v.end());
 }
+
+void DrawList::setOverlayProvider(OverlayProvider* p) { overlayProvider = p; }
 
 DrawCmd& DrawList::add(DrawCmd c) {
     cmds_.push_back(std::move(c));
@@ -187,40 +186,11 @@ void DrawList::build() {
             if (cmds_[i].layer == DrawLayer::World) cmds_[i].layer = DrawLayer::Ui;
     }
 
-#ifdef LK_DRAW_ADS
-    if (const FullscreenPlaceholder* ad = AdNetwork::get().fullscreen()) {
-        auto rectCmd = [&](const AdRect& r, Color fill, Color outline, float ow) -> DrawCmd& {
-            DrawCmd c;
-            c.layer = DrawLayer::Overlay;
-            c.shape = Shape::Rect;
-            c.xf = Xform(1.0f);
-            c.xf[2] = glm::vec3(r.x + r.w / 2, r.y + r.h / 2, 1);
-            c.size = Vec2(r.w, r.h);
-            c.fill = fill;
-            c.outline = outline;
-            c.outlineWidth = ow;
-            return add(std::move(c));
-        };
-        auto textCmd = [&](const std::string& s, Vec2 at, float size, Color col, float wrap) {
-            DrawCmd c;
-            c.kind = DrawCmd::Kind::Text;
-            c.layer = DrawLayer::Overlay;
-            c.xf = Xform(1.0f);
-            c.xf[2] = glm::vec3(at, 1);
-            c.text = s;
-            c.textSize = size;
-            c.textColor = col;
-            c.wrapWidth = wrap;
-            add(std::move(c));
-        };
-        rectCmd(ad->screen, {0.05f, 0.05f, 0.08f, 1}, {0, 0, 0, 0}, 0);
-        rectCmd(ad->body, {0.85f, 0.85f, 0.9f, 1}, {0.4f, 0.4f, 0.5f, 1}, 3);
-        textCmd(ad->title, {ad->screen.x + ad->screen.w / 2, ad->body.y + ad->body.h + 60}, 40, {1, 1, 1, 1}, ad->screen.w - 40);
-        textCmd(ad->unitId, {ad->body.x + ad->body.w / 2, ad->body.y + ad->body.h / 2}, 22, {0.2f, 0.2f, 0.25f, 1}, ad->body.w - 20);
-        rectCmd(ad->closeButton, {0.3f, 0.3f, 0.35f, 1}, {1, 1, 1, 1}, 2);
-        textCmd("X", {ad->closeButton.x + ad->closeButton.w / 2, ad->closeButton.y + ad->closeButton.h / 2}, 30, {1, 1, 1, 1}, 0);
+    if (overlayProvider) {
+        size_t first = cmds_.size();
+        overlayProvider->drawOverlay(*this);
+        for (size_t i = first; i < cmds_.size(); ++i) cmds_[i].layer = DrawLayer::Overlay;
     }
-#endif
 }
 
 namespace {

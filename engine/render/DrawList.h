@@ -55,6 +55,16 @@ struct DrawCmd {
     const SceneObject* source = nullptr;
 };
 
+class DrawList;
+
+// What is drawn over the world and the UI (a full-screen ad). The draw list is given one and
+// knows nothing of what it shows; every command it adds goes on the Overlay layer.
+class OverlayProvider {
+public:
+    virtual ~OverlayProvider() = default;
+    virtual void drawOverlay(DrawList& dl) = 0;
+};
+
 class DrawList {
 public:
     // The list built by the last draw phase.
@@ -69,6 +79,8 @@ public:
     using Provider = std::function<void(DrawList&)>;
     static int addUiProvider(Provider p);
     static void removeUiProvider(int id);
+    // The one overlay, drawn last; null for none.
+    static void setOverlayProvider(OverlayProvider* p);
 
     // Rebuilds from the active scene: world sprites, sprite labels, TextMesh labels, then the
     // UI providers, then overlays.

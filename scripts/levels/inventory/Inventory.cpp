@@ -1,12 +1,12 @@
 #include "scripts/levels/inventory/Inventory.h"
 #include <algorithm>
 #include <cfloat>
-#include "app/ScriptRunner.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/Registry.h"
+#include "engine/core/ScriptHooks.h"
 #include "engine/render/Sprite.h"
 #include "engine/text/Text.h"
 #include "scripts/levels/inventory/Entity.h"

@@ -4,8 +4,8 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/System.h"
 #include "engine/physics/Physics2D.h"
-#include "engine/platform/System.h"
 #include "engine/tween/Tween.h"
 #include "scripts/App.h"
 #include "scripts/managers/ProgressManager.h"
@@ -52,7 +52,7 @@ void LanguageSelectorMenu::start() {
     static const char* const kNames[] = {"Russian", "Ukrainian", "Belarusian", "French", "Turkish",
                                          "German", "Portuguese", "Spanish", "Italian", "English"};
     if (std::none_of(std::begin(kNames), std::end(kNames), [&](const char* n) { return l == n; }))
-        l = platform::languageFromLocale(l);
+        l = languageFromLocale(l);
     SceneObject* show = letterEn;
     if (l == "Russian" || l == "Ukrainian" || l == "Belarusian") show = letterRu;
     else if (l == "French") show = letterFr;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
-#include "engine/platform/System.h"
+#include "engine/core/System.h"
 
-using lk::platform::isWebLink;
-using lk::platform::languageFromLocale;
+using lk::isWebLink;
+using lk::languageFromLocale;
 
 TEST(SystemLanguage, LocaleNamesMapToTheGamesLanguages) {
     const std::pair<const char*, const char*> cases[] = {

@@ -1,0 +1,19 @@
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/System.h"
+
+namespace lk {
+
+bool Engine::openLink(const std::string& url) {
+    // a link from a scene never runs anything but the browser, and only for web addresses; the
+    // desktop launcher's own rule, so that a link it would refuse is not reported as opened
+    if (!isWebLink(url)) {
+        log::warn("not opening '" + url + "': only http and https links are opened");
+        return false;
+    }
+    if (openUrl) openUrl(url);
+    else log::info("open " + url);
+    return true;
+}
+
+}  // namespace lk

@@ -1,0 +1,10 @@
+#include "engine/core/ScriptHooks.h"
+
+namespace lk {
+
+ScriptHooks& scriptHooks() {
+    static ScriptHooks h;
+    return h;
+}
+
+}  // namespace lk
