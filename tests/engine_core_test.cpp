@@ -613,6 +613,62 @@ TEST_F(SceneFlow, FailedSceneChangeKeepsTheCurrentScene) {
     EXPECT_NE(err.find("NoSuchScene"), std::string::npos);
 }
 
+TEST_F(SceneFlow, PersistentObjectsKeepTheirIdsAcrossSceneChangesSceneObjectsDoNot) {
+    engine().loadSceneNow("CoreB");
+    SceneObject* keeper = engine().createObject("keeper");
+    SceneObject* kid = engine().createObject("kid", keeper);
+    engine().dontDestroyOnLoad(keeper);
+    const ObjectId keeperId = keeper->id(), kidId = kid->id();
+    const ObjectId oldB = engine().find("onlyInB")->id();
+    engine().requestScene("CoreB");
+    frames(1);
+    EXPECT_EQ(engine().object(keeperId), keeper);
+    EXPECT_EQ(engine().object(kidId), kid);
+    EXPECT_FALSE(engine().alive(oldB));
+    SceneObject* newB = engine().find("onlyInB");
+    ASSERT_NE(newB, nullptr);
+    EXPECT_NE(newB->id(), oldB);
+    EXPECT_TRUE(engine().alive(newB->id()));
+    engine().reset();  // persistent objects go too
+    EXPECT_FALSE(engine().alive(keeperId));
+    EXPECT_FALSE(engine().alive(kidId));
+}
+
+// ---------------------------------------------------------------------------------------------
+// object ids
+
+TEST_F(Core, AnIdIsAliveUntilItsObjectIsDestroyedAndNeverAfter) {
+    EXPECT_FALSE(engine().alive(0));
+    EXPECT_FALSE(engine().alive(~ObjectId{0}));
+    SceneObject* a = engine().createObject("a");
+    const ObjectId id = a->id();
+    EXPECT_NE(id, 0u);
+    EXPECT_TRUE(engine().alive(id));
+    EXPECT_EQ(engine().object(id), a);
+    engine().destroy(a);
+    EXPECT_FALSE(engine().alive(id)) << "gone for scripts at once, freed at the end of the frame";
+    EXPECT_EQ(engine().object(id), nullptr);
+    frames(1);
+    // the freed slot is the next one used: same slot, another generation
+    SceneObject* b = engine().createObject("b");
+    EXPECT_EQ(b->id() & 0xffffffffu, id & 0xffffffffu);
+    EXPECT_NE(b->id(), id);
+    EXPECT_FALSE(engine().alive(id));
+    EXPECT_EQ(engine().object(b->id()), b);
+    // a copy is an object of its own
+    SceneObject* c = engine().instantiate(b);
+    EXPECT_NE(c->id(), b->id());
+    EXPECT_EQ(engine().object(c->id()), c);
+    // an object the engine does not own still has an id, for as long as it lives
+    ObjectId standalone;
+    {
+        SceneObject local("local");
+        standalone = local.id();
+        EXPECT_EQ(engine().object(standalone), &local);
+    }
+    EXPECT_FALSE(engine().alive(standalone));
+}
+
 // ---------------------------------------------------------------------------------------------
 // copies
 

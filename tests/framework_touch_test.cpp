@@ -164,7 +164,7 @@ TEST_F(Touch, CaptureOfARemovedObjectEndsAndTheFingerWorksAgain) {
         EXPECT_EQ(got, (std::vector<std::string>{"A:OnTouchDown", "B:OnTouchDown", "B:OnTouchUp", "B:OnTouchClick"}));
         auto* te = engine().find("TouchEngine")->get<TouchEngine>();
         EXPECT_TRUE(te->hits.empty());
-        EXPECT_EQ(te->hitObjectDesctop, nullptr);
+        EXPECT_EQ(te->hitObjectDesctop, ObjectId{0});
     }
 }
 

@@ -88,6 +88,16 @@ public:
     SceneObject* findWithTag(const std::string& tag) const;
     std::vector<SceneObject*> findAllWithTag(const std::string& tag) const;
     std::vector<SceneObject*> allObjects() const;  // scene then persistent, creation order
+    // Whether the object an id names still exists and is not destroyed; constant time. An
+    // id outlives its object: once the object is gone it is never alive again.
+    bool alive(ObjectId id) const { return object(id) != nullptr; }
+    // The object of an id while it is alive, else null.
+    SceneObject* object(ObjectId id) const {
+        size_t slot = (size_t)(id & 0xffffffffu);
+        if (slot == 0 || slot > idSlots_.size()) return nullptr;
+        const IdSlot& s = idSlots_[slot - 1];
+        return s.generation == (std::uint32_t)(id >> 32) && s.obj && !s.obj->destroyed() ? s.obj : nullptr;
+    }
     template <class T> T* findComponent(bool includeInactive = false) const {
         for (auto* o : allObjects())
             if (!o->destroyed() && (includeInactive || o->activeInHierarchy()))
@@ -158,9 +168,19 @@ public:
     void setLive(Component* c, bool live);
     SceneObject* resolvePath(const std::string& path, bool includeInactive) const;
     std::vector<SceneObject*>& persistentRoots() { return persistent_; }
+    ObjectId registerObject(SceneObject* o);  // SceneObject's constructor and destructor
+    void unregisterObject(ObjectId id);
 
 private:
     Engine();
+
+    // Declared first, so it outlives every object the engine frees on its way out.
+    struct IdSlot {
+        std::uint32_t generation = 0;
+        SceneObject* obj = nullptr;
+    };
+    std::vector<IdSlot> idSlots_;
+    std::vector<std::uint32_t> freeIdSlots_;  // indices into idSlots_
     void unloadScene();
     void flushDestroyed();
     void runStarts();

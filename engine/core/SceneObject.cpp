@@ -10,8 +10,8 @@ namespace lk {
 // One counter for every placement change: world matrices cached against it stay exact.
 static unsigned g_epoch = 1;
 
-SceneObject::SceneObject(std::string n) : name(std::move(n)) {}
-SceneObject::~SceneObject() = default;
+SceneObject::SceneObject(std::string n) : name(std::move(n)), id_(engine().registerObject(this)) {}
+SceneObject::~SceneObject() { engine().unregisterObject(id_); }
 
 void SceneObject::dirtyPlacement() { ++g_epoch; }
 unsigned SceneObject::placementVersion() const { return g_epoch; }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,11 @@
 namespace lk {
 
 class Scene;
+
+// Names an object across frames without holding on to its memory: a slot of the engine's id
+// table and that slot's generation, so an id never names a later object reusing the slot.
+// 0 names nothing. Engine::alive(id) and Engine::object(id) answer in constant time.
+using ObjectId = std::uint64_t;
 
 // A scene object: name, tag, layer, active flag, transform, children, components.
 class SceneObject {
@@ -28,6 +34,7 @@ public:
     void setActive(bool on);
     bool destroyed() const { return destroyed_; }
     bool persistent() const { return persistent_; }
+    ObjectId id() const { return id_; }
 
     // --- transform ---
     Vec3 localPosition() const { return pos_; }
@@ -143,6 +150,7 @@ private:
     std::vector<SceneObject*> children_;
     std::vector<std::unique_ptr<Component>> comps_;
     Scene* scene_ = nullptr;
+    ObjectId id_ = 0;
 };
 
 }  // namespace lk

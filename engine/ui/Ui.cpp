@@ -1,7 +1,6 @@
 #include "engine/ui/Ui.h"
 #include <algorithm>
 #include <map>
-#include <unordered_set>
 #include "engine/core/Engine.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Sprite.h"
@@ -239,9 +238,10 @@ Vec2 screenPointOf(SceneObject* o) {
 // ---------------------------------------------------------------------------------------------
 // the per-frame input pass
 
+// Held by id: objects can vanish without a destroy notice (an engine reset).
 struct Pointer {
-    SceneObject* press = nullptr;  // click target under the pointer when it went down
-    SceneObject* drag = nullptr;   // scroll view that may take a drag
+    ObjectId press = 0;  // click target under the pointer when it went down
+    ObjectId drag = 0;   // scroll view that may take a drag
     Vec2 downPos{0, 0};
     Vec3 contentStart{0, 0, 0};
     bool dragging = false;
@@ -250,14 +250,16 @@ struct Pointer {
 class UiSystem : public Subsystem {
 public:
     std::map<int, Pointer> pointers;
-    std::vector<SceneObject*> pressedLooks;  // buttons / toggles showing the pressed look
+    std::vector<ObjectId> pressedLooks;  // buttons / toggles showing the pressed look
 
+    static ObjectId idOf(const SceneObject* o) { return o ? o->id() : 0; }
     void forget(SceneObject* o) {
+        const ObjectId gone = o->id();
         for (auto& [id, p] : pointers) {
-            if (p.press == o) p.press = nullptr;
-            if (p.drag == o) { p.drag = nullptr; p.dragging = false; }
+            if (p.press == gone) p.press = 0;
+            if (p.drag == gone) { p.drag = 0; p.dragging = false; }
         }
-        pressedLooks.erase(std::remove(pressedLooks.begin(), pressedLooks.end(), o), pressedLooks.end());
+        pressedLooks.erase(std::remove(pressedLooks.begin(), pressedLooks.end(), gone), pressedLooks.end());
     }
     void objectDestroyed(SceneObject* o) override { forget(o); }
     void sceneUnloaded() override { clear(); }
@@ -266,7 +268,8 @@ public:
         pointers.clear();
     }
     void clearLooks() {
-        for (auto* o : pressedLooks) setLook(o, false);
+        for (ObjectId id : pressedLooks)
+            if (SceneObject* o = engine().object(id)) setLook(o, false);
         pressedLooks.clear();
     }
     static void setLook(SceneObject* o, bool on);
@@ -274,11 +277,12 @@ public:
     void down(int id, Vec2 pos) {
         Pointer p;
         SceneObject* hit = hitTest(pos);
-        p.press = clickTarget(hit);
-        p.drag = dragTarget(hit);
+        SceneObject* drag = dragTarget(hit);
+        p.press = idOf(clickTarget(hit));
+        p.drag = idOf(drag);
         p.downPos = pos;
-        if (p.drag)
-            if (auto* sv = p.drag->get<ScrollView>(); sv && sv->content) p.contentStart = sv->content->localPosition();
+        if (drag)
+            if (auto* sv = drag->get<ScrollView>(); sv && sv->content) p.contentStart = sv->content->localPosition();
         pointers[id] = p;
     }
     void move(int id, Vec2 pos) {
@@ -287,31 +291,29 @@ public:
         Pointer& p = it->second;
         if (!p.dragging && p.drag && glm::length(pos - p.downPos) >= dragThreshold) {
             p.dragging = true;
-            p.press = nullptr;  // a drag is no click
+            p.press = 0;  // a drag is no click
         }
-        if (p.dragging && p.drag)
-            if (auto* sv = p.drag->get<ScrollView>(); sv && sv->isActiveAndEnabled())
+        if (SceneObject* drag = p.dragging ? engine().object(p.drag) : nullptr)
+            if (auto* sv = drag->get<ScrollView>(); sv && sv->isActiveAndEnabled())
                 sv->dragTo(p.contentStart, pos - p.downPos);
     }
     void up(int id, Vec2 pos) {
         auto it = pointers.find(id);
         if (it == pointers.end()) return;
         move(id, pos);
-        SceneObject* target = it->second.press;
+        SceneObject* target = engine().object(it->second.press);
         pointers.erase(it);
         if (target && clickTarget(hitTest(pos)) == target) clickObject(target);
     }
 
     // Objects can vanish without a destroy notice (an engine reset); never touch those.
     void dropDead() {
-        if (pointers.empty() && pressedLooks.empty()) return;
-        auto all = engine().allObjects();
-        std::unordered_set<SceneObject*> live(all.begin(), all.end());
+        const Engine& e = engine();
         for (auto& [id, p] : pointers) {
-            if (p.press && !live.count(p.press)) p.press = nullptr;
-            if (p.drag && !live.count(p.drag)) { p.drag = nullptr; p.dragging = false; }
+            if (p.press && !e.alive(p.press)) p.press = 0;
+            if (p.drag && !e.alive(p.drag)) { p.drag = 0; p.dragging = false; }
         }
-        std::erase_if(pressedLooks, [&](SceneObject* o) { return !live.count(o); });
+        std::erase_if(pressedLooks, [&](ObjectId o) { return !e.alive(o); });
     }
 
     void pass() {
@@ -342,12 +344,13 @@ public:
         dropDead();
         clearLooks();
         for (auto& [id, p] : pointers) {
-            if (!p.press || p.press->destroyed()) continue;
+            SceneObject* press = engine().object(p.press);
+            if (!press) continue;
             Vec2 at = (id == -1) ? in.mousePosition() : p.downPos;
             for (auto& t : in.touches())
                 if (t.fingerId == id) at = t.position;
-            if (clickTarget(hitTest(at)) == p.press) {
-                setLook(p.press, true);
+            if (clickTarget(hitTest(at)) == press) {
+                setLook(press, true);
                 pressedLooks.push_back(p.press);
             }
         }

@@ -21,13 +21,6 @@ const char* phaseName(TouchPhase p) {
     return "OnTouch";
 }
 
-bool alive(const SceneObject* o) {
-    if (!o) return false;
-    for (auto* x : engine().allObjects())
-        if (x == o) return !x->destroyed();
-    return false;
-}
-
 }  // namespace
 
 void TouchEngine::onCreate() {
@@ -36,7 +29,7 @@ void TouchEngine::onCreate() {
 }
 
 void TouchEngine::onCopied() {
-    hitObjectDesctop = nullptr;
+    hitObjectDesctop = 0;
     hits.clear();
 }
 
@@ -47,9 +40,10 @@ void TouchEngine::update() {
 }
 
 void TouchEngine::dropDeadCaptures() {
-    if (hitObjectDesctop && !alive(hitObjectDesctop)) hitObjectDesctop = nullptr;
+    Engine& e = engine();
+    if (hitObjectDesctop && !e.alive(hitObjectDesctop)) hitObjectDesctop = 0;
     for (auto it = hits.begin(); it != hits.end();)
-        it = alive(it->second) ? std::next(it) : hits.erase(it);
+        it = e.alive(it->second) ? std::next(it) : hits.erase(it);
 }
 
 void TouchEngine::deviceInput() {
@@ -62,15 +56,20 @@ void TouchEngine::deviceInput() {
         if (isForced)
             if (SceneObject* o = hitAt(pos)) o->send(phase + forcedTag, pos);
         if (t.phase == TouchPhase::Began) {
-            if (SceneObject* o = hitAt(pos)) hits[t.fingerId] = o;
+            if (SceneObject* o = hitAt(pos)) hits[t.fingerId] = o->id();
             else hits.erase(t.fingerId);  // a stale capture of a lost lift must not get this touch
         }
         auto it = hits.find(t.fingerId);
         if (it == hits.end()) continue;
-        SceneObject* target = it->second;
+        const ObjectId id = it->second;
+        SceneObject* target = engine().object(id);
+        if (!target) {  // removed by an earlier touch (or forced message) of this frame
+            hits.erase(it);
+            continue;
+        }
         target->send(phase, pos);
         if (phase == "OnTouchUp") {
-            if (alive(target) && hitAt(pos) == target) target->send("OnTouchClick", pos);
+            if ((target = engine().object(id)) && hitAt(pos) == target) target->send("OnTouchClick", pos);
             hits.erase(t.fingerId);
         }
     }
@@ -87,18 +86,26 @@ void TouchEngine::desktopInput() {
     const Vec2 pos = in.mousePosition();
     if (isForced)
         if (SceneObject* o = hitAt(pos)) o->send(phase + forcedTag, pos);
-    if (phase == "OnTouchDown") hitObjectDesctop = hitAt(pos);
+    if (phase == "OnTouchDown") {
+        SceneObject* hit = hitAt(pos);
+        hitObjectDesctop = hit ? hit->id() : 0;
+    }
     if (!hitObjectDesctop) return;
     if (phase == "OnTouchDrag") {
         Vec2 d = pos - prevPosDesktop;
         if (d.x * d.x + d.y * d.y < 9.9999994e-11f) return;
     }
     prevPosDesktop = pos;
-    SceneObject* target = hitObjectDesctop;
+    const ObjectId id = hitObjectDesctop;
+    SceneObject* target = engine().object(id);
+    if (!target) {  // removed by this frame's forced message
+        hitObjectDesctop = 0;
+        return;
+    }
     target->send(phase, pos);
     if (phase == "OnTouchUp") {
-        if (alive(target) && hitAt(pos) == target) target->send("OnTouchClick", pos);
-        hitObjectDesctop = nullptr;
+        if ((target = engine().object(id)) && hitAt(pos) == target) target->send("OnTouchClick", pos);
+        hitObjectDesctop = 0;
     }
 }
 

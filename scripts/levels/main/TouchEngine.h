@@ -2,6 +2,7 @@
 #include <map>
 #include <string>
 #include "engine/core/Component.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Types.h"
 
@@ -14,9 +15,10 @@ public:
     bool isForced = false;
     std::string forcedTag = "Forced";
     bool isDesktop = false;
-    SceneObject* hitObjectDesctop = nullptr;
+    // Captures by id: a captured object may be removed while the finger is down.
+    ObjectId hitObjectDesctop = 0;
     Vec2 prevPosDesktop{0, 0};
-    std::map<int, SceneObject*> hits;
+    std::map<int, ObjectId> hits;
     Touch prevTouch;
 
     void onCreate() override;
