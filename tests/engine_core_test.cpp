@@ -144,6 +144,30 @@ LK_CLASS(T_Switch, lk::Component);
 LK_FIELDS(T_Switch, to);
 LK_OPS(T_Switch, Later);
 
+// Records its per-frame hooks; in its update it may enable another component or activate an
+// object that comes later in the scene.
+struct T_Order : Component {
+    std::string id = "o";
+    Component* enableInUpdate = nullptr;
+    SceneObject* activateInUpdate = nullptr;
+    void update() override {
+        ev(id + ":u");
+        if (enableInUpdate) enableInUpdate->setEnabled(true);
+        if (activateInUpdate) activateInUpdate->setActive(true);
+        enableInUpdate = nullptr;
+        activateInUpdate = nullptr;
+    }
+    void fixedUpdate() override { ev(id + ":f"); }
+    void lateUpdate() override { ev(id + ":l"); }
+};
+LK_CLASS(T_Order, lk::Component);
+
+// Overrides only a contact hook: no per-frame hook.
+struct T_Quiet : Component {
+    void onTriggerEnter(Collider2D*) override {}
+};
+LK_CLASS(T_Quiet, lk::Component);
+
 class Core : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -759,6 +783,109 @@ TEST_F(Core, WorldPositionFollowsParentMoves) {
     EXPECT_NEAR(c->position().x, 6, 1e-6);
     c->setPosition({0, 0, 0});
     EXPECT_NEAR(c->localPosition().x, -5, 1e-6);
+}
+
+TEST_F(Core, ClassesRecordTheHooksTheyOverride) {
+    EXPECT_EQ(Registry::get().find("T_Quiet")->hooks, (unsigned)HookTriggerEnter);
+    EXPECT_EQ(Registry::get().find("T_Order")->hooks, (unsigned)(HookUpdate | HookFixedUpdate | HookLateUpdate));
+    EXPECT_EQ(Registry::get().find("T_Other")->hooks, 0u);
+    // an unregistered class may override anything: it is called for every hook
+    struct Unlisted : Component {};
+    EXPECT_EQ(engine().createObject("u")->add<Unlisted>()->hooks(), (unsigned)HookAll);
+}
+
+TEST_F(Core, PerFrameHooksRunInSceneOrderAndOnlyWhereOverridden) {
+    auto order = [](SceneObject* o, const std::string& id) {
+        auto* t = o->add<T_Order>();
+        t->id = id;
+        return t;
+    };
+    auto updates = [] {
+        std::vector<std::string> u;
+        for (auto& x : g_ev)
+            if (x.back() == 'u') u.push_back(x);
+        g_ev.clear();
+        return u;
+    };
+    SceneObject* a = engine().createObject("a");
+    SceneObject* b = engine().createObject("b");
+    SceneObject* c = engine().createObject("c", b);
+    order(a, "a1");
+    a->add<T_Quiet>();
+    order(a, "a2");
+    order(c, "c");
+    order(b, "b");
+    engine().dontDestroyOnLoad(a);  // persistent objects come after the scene's
+    SceneObject* d = engine().createObject("d");
+    T_Order* d1 = order(d, "d");
+    T_Order* d2 = order(d, "d2");
+    SceneObject* e = engine().createObject("e");
+    order(e, "e");
+    frames(1);
+    EXPECT_EQ(updates(), (std::vector<std::string>{"b:u", "c:u", "d:u", "d2:u", "e:u", "a1:u", "a2:u"}));
+    EXPECT_EQ(indexOf("a1:l"), -1);
+    frames(1);
+    EXPECT_GT(countOf("a1:l"), 0);
+    EXPECT_GT(countOf("a2:f"), 0);
+    g_ev.clear();
+    d2->setEnabled(false);
+    e->setActive(false);
+    frames(1);
+    EXPECT_EQ(updates(), (std::vector<std::string>{"b:u", "c:u", "d:u", "a1:u", "a2:u"}));
+    // brought back by an earlier update in the same pass: called in that pass
+    d1->enableInUpdate = d2;
+    d1->activateInUpdate = e;
+    frames(1);
+    EXPECT_EQ(updates(), (std::vector<std::string>{"b:u", "c:u", "d:u", "d2:u", "e:u", "a1:u", "a2:u"}));
+    // a component removed, one added: the lists follow
+    engine().destroy(d1);
+    order(b, "b2");
+    frames(2);
+    EXPECT_EQ(updates(), (std::vector<std::string>{"b:u", "b2:u", "c:u", "d2:u", "e:u", "a1:u", "a2:u",
+                                                   "b:u", "b2:u", "c:u", "d2:u", "e:u", "a1:u", "a2:u"}));
+}
+
+TEST_F(Core, WorldMatricesFollowMovesAndReparentingOfTheirSubtree) {
+    SceneObject* p1 = engine().createObject("p1");
+    SceneObject* p2 = engine().createObject("p2");
+    SceneObject* c = engine().createObject("c", p1);
+    SceneObject* g = engine().createObject("g", c);
+    SceneObject* other = engine().createObject("other");
+    p1->setLocalPosition({5, 0, 0});
+    p2->setLocalPosition({0, 3, 0});
+    p2->setLocalEuler({0, 0, 90});
+    c->setLocalPosition({1, 0, 0});
+    g->setLocalPosition({0, 1, 0});
+    auto at = [](SceneObject* o) { return Vec3(o->localToWorld()[3]); };
+    EXPECT_NEAR(at(g).x, 6, 1e-5);
+    EXPECT_NEAR(at(g).y, 1, 1e-5);
+    unsigned vg = g->placementVersion(), vo = other->placementVersion(), vp2 = p2->placementVersion();
+    EXPECT_EQ(g->placementVersion(), vg) << "reading does not move it";
+
+    p1->translate({1, 0, 0});  // the subtree moves, nothing else
+    EXPECT_NE(g->placementVersion(), vg);
+    EXPECT_EQ(other->placementVersion(), vo);
+    EXPECT_EQ(p2->placementVersion(), vp2);
+    EXPECT_NEAR(at(g).x, 7, 1e-5);
+
+    vg = g->placementVersion();
+    c->setParent(p2, false);  // local placement kept: the world matrix of the subtree moves
+    EXPECT_NE(g->placementVersion(), vg);
+    // c at (1, 0) turned 90 about p2: (0, 1) + (0, 3); g one more up in c's frame: (-1, 0) more
+    EXPECT_NEAR(at(c).x, 0, 1e-5);
+    EXPECT_NEAR(at(c).y, 4, 1e-5);
+    EXPECT_NEAR(at(g).x, -1, 1e-5);
+    EXPECT_NEAR(at(g).y, 4, 1e-5);
+    EXPECT_NEAR(g->euler().z, 90, 1e-3);
+    vg = g->placementVersion();
+    p1->translate({1, 0, 0});  // the old parent no longer moves it
+    EXPECT_EQ(g->placementVersion(), vg);
+    p2->setLocalScale({2, 2, 1});
+    EXPECT_NEAR(at(g).x, -2, 1e-5);
+    EXPECT_NEAR(at(g).y, 5, 1e-5);
+    g->setParent(nullptr, true);  // world placement kept
+    EXPECT_NEAR(at(g).x, -2, 1e-5);
+    EXPECT_NEAR(at(g).y, 5, 1e-5);
 }
 
 TEST_F(Core, ReparentRefusesCycles) {

@@ -14,6 +14,7 @@ const ClassInfo* Component::cls() const {
     if (!cls_) cls_ = Registry::get().find(std::type_index(typeid(*this)));
     return cls_;
 }
+unsigned Component::hooks() const { return cls() ? cls()->hooks : HookAll; }
 const std::string& Component::className() const {
     static const std::string unknown = "?";
     return cls() ? cls()->name : unknown;

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <coroutine>
+#include <type_traits>
 #include "engine/core/Types.h"
 
 namespace lk {
@@ -11,6 +12,21 @@ class Engine;
 class Collider2D;
 struct Collision2D;
 struct Seq;
+
+// Hooks a component class may override: the engine calls a hook only on the components whose
+// class overrides it (ClassInfo::hooks).
+enum Hook : unsigned {
+    HookUpdate = 1u << 0,
+    HookFixedUpdate = 1u << 1,
+    HookLateUpdate = 1u << 2,
+    HookTriggerEnter = 1u << 3,
+    HookTriggerStay = 1u << 4,
+    HookTriggerExit = 1u << 5,
+    HookCollisionEnter = 1u << 6,
+    HookCollisionStay = 1u << 7,
+    HookCollisionExit = 1u << 8,
+    HookAll = (1u << 9) - 1,
+};
 
 // Base of every component. Lifecycle hooks are called by the engine:
 //   onCreate  - when the object is first active (at load, or when first activated)
@@ -31,6 +47,8 @@ public:
     bool isActiveAndEnabled() const;
     const ClassInfo* cls() const;
     const std::string& className() const;
+    // The Hook bits this component's class overrides (all of them for an unregistered class).
+    unsigned hooks() const;
 
     // Delayed calls by operation name, in game time.
     void invokeLater(const std::string& op, float seconds);
@@ -75,5 +93,26 @@ private:
     bool live_ = false;      // onEnable ran and onDisable not since
     bool destroyed_ = false;
 };
+
+// The Hook bits class T overrides. A hook that cannot be named from here (hidden, overloaded)
+// counts as overridden: calling an empty hook is harmless, skipping a real one is not.
+template <class T> constexpr unsigned overriddenHooks() {
+#define LK_HOOK_BIT(fn, bit, ...)                                                          \
+    ([] {                                                                                   \
+        if constexpr (requires { &T::fn; })                                                 \
+            return std::is_same_v<decltype(&T::fn), void (Component::*)(__VA_ARGS__)> ? 0u : (bit); \
+        else                                                                                \
+            return (unsigned)(bit);                                                         \
+    }())
+    return LK_HOOK_BIT(update, HookUpdate) | LK_HOOK_BIT(fixedUpdate, HookFixedUpdate) |
+           LK_HOOK_BIT(lateUpdate, HookLateUpdate) |
+           LK_HOOK_BIT(onTriggerEnter, HookTriggerEnter, Collider2D*) |
+           LK_HOOK_BIT(onTriggerStay, HookTriggerStay, Collider2D*) |
+           LK_HOOK_BIT(onTriggerExit, HookTriggerExit, Collider2D*) |
+           LK_HOOK_BIT(onCollisionEnter, HookCollisionEnter, const Collision2D&) |
+           LK_HOOK_BIT(onCollisionStay, HookCollisionStay, const Collision2D&) |
+           LK_HOOK_BIT(onCollisionExit, HookCollisionExit, const Collision2D&);
+#undef LK_HOOK_BIT
+}
 
 }  // namespace lk

@@ -40,6 +40,7 @@ void Engine::setRoot(const std::string& r) {
 void Engine::reset() {
     unloadScene();
     // persistent objects go too
+    SceneObject::structureChanged();
     for (auto& o : persistentOwned_) o->destroyed_ = true;
     for (auto& o : persistentOwned_)
         for (auto& c : o->comps_) {
@@ -95,27 +96,38 @@ void Engine::removeSubsystem(Subsystem* s) {
     subsystems_.erase(std::remove(subsystems_.begin(), subsystems_.end(), s), subsystems_.end());
 }
 
-template <class F> void Engine::forLive(F&& f) {
-    // A snapshot: objects made during the phase join in the next one. The buffer is reused so
-    // a frame does not allocate.
-    std::vector<SceneObject*> local;
+const std::vector<Component*>& Engine::hookList(unsigned hook) {
+    if (hookListsFor_ != SceneObject::structureVersion()) {
+        for (auto& l : hookLists_) l.clear();
+        auto add = [&](SceneObject* o) {
+            for (auto& c : o->comps_) {
+                unsigned h = c->hooks();
+                if (h & HookUpdate) hookLists_[0].push_back(c.get());
+                if (h & HookFixedUpdate) hookLists_[1].push_back(c.get());
+                if (h & HookLateUpdate) hookLists_[2].push_back(c.get());
+            }
+        };
+        if (scene_)
+            for (auto& o : scene_->objects) add(o.get());
+        for (auto& o : persistentOwned_) add(o.get());
+        hookListsFor_ = SceneObject::structureVersion();
+    }
+    return hookLists_[hook == HookUpdate ? 0 : hook == HookFixedUpdate ? 1 : 2];
+}
+
+template <class F> void Engine::forLive(unsigned hook, F&& f) {
+    // A snapshot: components that join during the phase (not started yet) wait for the next
+    // one. The buffer is reused so a frame does not allocate.
+    std::vector<Component*> local;
     bool own = !liveScratchBusy_;
-    std::vector<SceneObject*>& objs = own ? liveScratch_ : local;
+    std::vector<Component*>& comps = own ? liveScratch_ : local;
     liveScratchBusy_ = true;
-    objs.clear();
-    if (scene_)
-        for (auto& o : scene_->objects) objs.push_back(o.get());
-    for (auto& o : persistentOwned_) objs.push_back(o.get());
+    const std::vector<Component*>& list = hookList(hook);
+    comps.assign(list.begin(), list.end());
     const unsigned gen = sceneGen_;
-    for (auto* o : objs) {
-        if (o->destroyed() || !o->activeInHierarchy()) continue;
-        auto& comps = o->components();
-        for (size_t i = 0; i < comps.size(); ++i) {
-            Component* c = comps[i].get();
-            // a component that has not had its start yet waits for the next start pass
-            if (c->started_ && c->isActiveAndEnabled()) f(c);
-            if (gen != sceneGen_ || !o->activeInHierarchy()) break;
-        }
+    for (Component* c : comps) {
+        // a component that has not had its start yet waits for the next start pass
+        if (c->started_ && c->isActiveAndEnabled()) f(c);
         if (gen != sceneGen_) break;  // the scene was replaced under us: the snapshot is stale
     }
     if (own) liveScratchBusy_ = false;
@@ -138,7 +150,7 @@ void Engine::frame(float dt) {
         fixedAccum_ -= fixedDeltaTime;
         inFixed_ = true;
         runStarts();
-        forLive([](Component* c) { c->fixedUpdate(); });
+        forLive(HookFixedUpdate, [](Component* c) { c->fixedUpdate(); });
         for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->fixedStep(fixedDeltaTime);
         inFixed_ = false;
     }
@@ -147,12 +159,12 @@ void Engine::frame(float dt) {
     input_.beginFrame(raw);
     // per-frame calls
     runStarts();
-    forLive([](Component* c) { c->update(); });
+    forLive(HookUpdate, [](Component* c) { c->update(); });
     // delayed calls and sequences
     runInvokes();
     runSequences();
     // animation and tweens
-    forLive([](Component* c) { c->lateUpdate(); });
+    forLive(HookLateUpdate, [](Component* c) { c->lateUpdate(); });
     for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->afterScripts(dt_);
     for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->draw();
     // end of frame

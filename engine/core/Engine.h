@@ -188,8 +188,13 @@ private:
     void runSequences();
     void doSceneChange();
     void finishLoad();
-    // Per-frame calls over every started, enabled component of an active object.
-    template <class F> void forLive(F&& f);
+    // Per-frame calls over every started, enabled component of an active object whose class
+    // overrides the hook, in scene order (objects in creation order, then persistent ones;
+    // components in attach order).
+    template <class F> void forLive(unsigned hook, F&& f);
+    // The components whose class overrides the hook (live or not), in that order; rebuilt
+    // only when objects or components come or go.
+    const std::vector<Component*>& hookList(unsigned hook);
     // A sequence may stop itself (or be stopped) while it runs: its frame is freed only once
     // it is suspended again.
     void resumeSeq(Seq::Handle h);
@@ -228,8 +233,11 @@ private:
     std::vector<Running> seqs_;
     std::vector<Seq::Handle> runningSeqs_;  // being resumed now (nested starts)
     std::vector<Seq::Handle> doomedSeqs_;   // stopped while running
-    std::vector<SceneObject*> liveScratch_;
+    std::vector<Component*> liveScratch_;
     bool liveScratchBusy_ = false;
+    static constexpr int kFrameHooks = 3;  // update, fixedUpdate, lateUpdate
+    std::vector<Component*> hookLists_[kFrameHooks];
+    unsigned hookListsFor_ = 0;  // the structure version they were built for
     unsigned sceneGen_ = 0;  // bumped whenever a scene's objects are freed
     bool frozen_ = false;    // time scale 0 this frame
     std::vector<Component*> pendingStart_;

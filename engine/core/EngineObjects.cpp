@@ -38,6 +38,7 @@ void Engine::dontDestroyOnLoad(SceneObject* o) {
     if (o->parent_ && !o->parent_->persistent_) o->setParent(nullptr, true);
     std::vector<SceneObject*> tree;
     collectTree(o, tree);
+    SceneObject::structureChanged();  // objects change lists: per-hook lists are rebuilt
     for (auto* t : tree) {
         t->persistent_ = true;
         t->scene_ = nullptr;
@@ -71,6 +72,7 @@ void Engine::destroy(Component* c) {
     if (!c || c->destroyed_) return;
     if (c->live_) setLive(c, false);
     c->destroyed_ = true;
+    SceneObject::structureChanged();  // lookups skip it from now on
     destroyCompQueue_.push_back(c);
 }
 
@@ -87,6 +89,7 @@ void Engine::flushDestroyed() {
             SceneObject* o = c->obj_;
             auto& v = o->comps_;
             v.erase(std::remove_if(v.begin(), v.end(), [c](auto& p) { return p.get() == c; }), v.end());
+            SceneObject::structureChanged();
         }
         auto objs = std::move(destroyQueue_);
         destroyQueue_.clear();
@@ -109,6 +112,7 @@ void Engine::flushDestroyed() {
                 auto& v = o->parent_->children_;
                 v.erase(std::remove(v.begin(), v.end(), o), v.end());
                 o->parent_ = nullptr;
+                o->markWorldDirty();
             }
             persistent_.erase(std::remove(persistent_.begin(), persistent_.end(), o), persistent_.end());
             std::unordered_map<SceneObject*, bool> dead;

@@ -47,6 +47,7 @@ void Engine::unloadScene() {
             if (std::find(persistent_.begin(), persistent_.end(), o.get()) == persistent_.end()) persistent_.push_back(o.get());
         }
     ++sceneGen_;
+    SceneObject::structureChanged();
     for (auto& o : scene_->objects) o->destroyed_ = true;
     for (auto& o : scene_->objects)
         for (auto& c : o->comps_)

@@ -185,6 +185,7 @@ struct ClassInfo {
     std::vector<FieldInfo> fields;
     std::vector<OpInfo> ops;
     std::string defaultField;  // set by a bare value in a scene-file shorthand
+    unsigned hooks = HookAll;  // the Hook bits the class overrides
 
     const FieldInfo* field(const std::string& n) const;
     const OpInfo* op(const std::string& n) const;
@@ -306,6 +307,7 @@ template <class T, class Base> ClassInfo& registerClass(const char* name) {
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) c->make = &makeOf<T>;
     if constexpr (std::is_copy_constructible_v<T> && !std::is_abstract_v<T>) c->copy = &copyOf<T>;
     c->self = &selfOf<T>;
+    c->hooks = overriddenHooks<T>();
     return addClass(std::move(c));
 }
 

@@ -7,25 +7,40 @@
 
 namespace lk {
 
-// One counter for every placement change: world matrices cached against it stay exact.
-static unsigned g_epoch = 1;
+static unsigned g_structure = 1;
+unsigned SceneObject::structureVersion() { return g_structure; }
+void SceneObject::structureChanged() { ++g_structure; }
 
-SceneObject::SceneObject(std::string n) : name(std::move(n)), id_(engine().registerObject(this)) {}
-SceneObject::~SceneObject() { engine().unregisterObject(id_); }
+SceneObject::SceneObject(std::string n) : name(std::move(n)), id_(engine().registerObject(this)) { structureChanged(); }
+SceneObject::~SceneObject() {
+    engine().unregisterObject(id_);
+    structureChanged();
+}
 
-void SceneObject::dirtyPlacement() { ++g_epoch; }
-unsigned SceneObject::placementVersion() const { return g_epoch; }
+void SceneObject::dirtyPlacement() { markWorldDirty(); }
+void SceneObject::markWorldDirty() {
+    // Already stale means the whole subtree is: nothing to walk. The version moves only on
+    // the clean-to-stale step, and reading it cleans, so a reader never misses a change.
+    if (worldDirty_) return;
+    worldDirty_ = true;
+    ++version_;
+    for (auto* c : children_) c->markWorldDirty();
+}
+unsigned SceneObject::placementVersion() const {
+    if (worldDirty_) localToWorld();
+    return version_;
+}
 
 void SceneObject::setLocalPosition(const Vec3& p) { pos_ = p; dirtyPlacement(); }
 void SceneObject::setLocalRotation(const Quat& q) { rot_ = glm::normalize(q); dirtyPlacement(); }
 void SceneObject::setLocalScale(const Vec3& s) { scale_ = s; dirtyPlacement(); }
 
 glm::mat4 SceneObject::localToWorld() const {
-    if (cachedFor_ == g_epoch) return cachedWorld_;
+    if (!worldDirty_) return cachedWorld_;
     glm::mat4 m = glm::translate(glm::mat4(1.0f), pos_) * glm::mat4_cast(rot_) * glm::scale(glm::mat4(1.0f), scale_);
     if (parent_) m = parent_->localToWorld() * m;
     cachedWorld_ = m;
-    cachedFor_ = g_epoch;
+    worldDirty_ = false;
     return m;
 }
 glm::mat4 SceneObject::worldToLocal() const { return glm::inverse(localToWorld()); }
@@ -70,6 +85,7 @@ void SceneObject::setParent(SceneObject* p, bool keepWorld) {
             pos_ = wp; rot_ = wr; scale_ = ws;
         }
     }
+    structureChanged();
     dirtyPlacement();
     updateActiveInHierarchy(p ? p->activeInHierarchy_ : true);
 }
@@ -154,6 +170,7 @@ Component* SceneObject::attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->obj_ = this;
     comps_.push_back(std::move(c));
+    structureChanged();
     engine().componentAttached(raw);
     if (activeInHierarchy_) {
         if (!raw->created_) engine().runCreate(raw);

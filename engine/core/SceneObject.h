@@ -58,8 +58,14 @@ public:
     Vec3 transformPoint(const Vec3& local) const;
     Vec3 inverseTransformPoint(const Vec3& world) const;
     void translate(const Vec3& d) { setLocalPosition(pos_ + d); }
-    // Bumped whenever this object's or a parent's placement changes (physics syncs on it).
+    // Changes whenever this object's world placement changes (its own or a parent's move,
+    // re-parenting); physics re-syncs only what moved.
     unsigned placementVersion() const;
+    // Changes whenever components are attached or removed or objects are created, destroyed or
+    // re-parented anywhere: lookups cached against it (a collider's body, per-hook component
+    // lists) stay exact.
+    static unsigned structureVersion();
+    static void structureChanged();
 
     // --- hierarchy ---
     SceneObject* parent() const { return parent_; }
@@ -134,6 +140,8 @@ private:
     friend class SceneLoader;
     void updateActiveInHierarchy(bool parentActive);
     void dirtyPlacement();
+    // Marks this subtree's world matrices stale; a stale object's descendants are all stale.
+    void markWorldDirty();
 
     bool active_ = true;
     bool activeInHierarchy_ = false;
@@ -143,8 +151,8 @@ private:
     Vec3 pos_{0, 0, 0};
     Quat rot_{1, 0, 0, 0};
     Vec3 scale_{1, 1, 1};
-    mutable unsigned version_ = 1;
-    mutable unsigned cachedFor_ = 0;
+    unsigned version_ = 1;
+    mutable bool worldDirty_ = true;
     mutable glm::mat4 cachedWorld_{1.0f};
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
