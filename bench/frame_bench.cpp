@@ -20,7 +20,7 @@ struct B_Zone : Component {
     void onTriggerEnter(Collider2D*) override { ++inside; ++g_zoneEvents; }
     void onTriggerExit(Collider2D*) override { --inside; ++g_zoneEvents; }
 };
-LK_COMPONENT(B_Zone, lk::Component) {}
+LK_CLASS(B_Zone, lk::Component);
 
 // Kicks its body up again whenever it has come down, so the bodies never rest.
 struct B_Hop : Component {
@@ -31,7 +31,7 @@ struct B_Hop : Component {
             rb->addForce({0.3f, 2.0f}, ForceMode2D::Impulse);
     }
 };
-LK_COMPONENT(B_Hop, lk::Component) {}
+LK_CLASS(B_Hop, lk::Component);
 
 static std::vector<SceneObject*> loadFrame40(benchmark::State& st) {
     engine().reset();
