@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include "engine/audio/Audio.h"
+#include "engine/audio/Clips.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Physics2D.h"

@@ -1,4 +1,5 @@
 #include "engine/audio/Audio.h"
+#include "engine/audio/Clips.h"
 #include "engine/audio/Synth.h"
 #include <cmath>
 #include <fstream>

@@ -2,30 +2,13 @@
 // Audio sources and clips. Clips are short synthesised sounds described in scene files or
 // resources/sounds.json (tone, sweep, noise burst, envelope) or WAV files. The play state is
 // kept here exactly; a backend (the sound device, later) only mirrors it.
-#include <map>
 #include <memory>
 #include <string>
-#include <nlohmann/json.hpp>
 #include "engine/core/Component.h"
 
 namespace lk {
 
-struct ClipDef {
-    std::string name;
-    float length = 0.2f;   // seconds
-    nlohmann::json desc;   // synthesis settings or {"wav": "file"}
-};
-
-class AudioClips {
-public:
-    static AudioClips& get();
-    void define(const std::string& name, const nlohmann::json& desc, const std::string& file);
-    const ClipDef* find(const std::string& name);  // loads resources/sounds.json on first use
-    void clear() { clips_.clear(); loadedShared_ = false; }
-private:
-    std::map<std::string, ClipDef> clips_;
-    bool loadedShared_ = false;
-};
+struct ClipDef;  // engine/audio/Clips.h
 
 class AudioSource;
 // Implemented by the platform layer; absent means silent.

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include "engine/audio/Audio.h"
+#include "engine/audio/Clips.h"
 #include "engine/core/Input.h"
 
 namespace lk::platform {

@@ -1,15 +1,29 @@
-#include "scenes/001/Level001.h"
-#include "engine/anim/Animator.h"
-#include "engine/audio/Audio.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Registry.h"
-#include "engine/physics/Physics2D.h"
-#include "engine/render/Sprite.h"
+#include "engine/Game.h"
+#include "scripts/levels/Level.h"
 #include "scripts/levels/inventory/Entity.h"
 #include "scripts/levels/inventory/Inventory.h"
-#include "scripts/levels/main/Exit.h"
 
 namespace lk {
+
+// The seesaw plank: pressing and releasing it drives the shared animation on "Items".
+class DeskLevel001 : public Component {
+public:
+    void OnTouchDown();
+    void OnTouchUp();
+};
+
+// The plank is laid, then propped on the log from the inventory; the nose back on the
+// sphinx sends it away and opens the door.
+class Level001Listener : public Component {
+public:
+    SceneObject* desk1 = nullptr;
+    SceneObject* desk2 = nullptr;
+    SceneObject* nose = nullptr;
+
+    void showDesk1();
+    void showDesk2();
+    void showNose();
+};
 
 namespace {
 void itemsTrigger(const char* name) { engine().find("Items")->get<Animator>()->setTrigger(name); }
@@ -18,14 +32,14 @@ bool drawn(SceneObject* o) { return o->get<Sprite>()->drawn(); }
 
 void DeskLevel001::OnTouchDown() {
     if (!drawn(object())) return;
-    if (auto* a = object()->get<AudioSource>()) a->play();
+    level::play(object());
     itemsTrigger("deskTouchDown");
 }
 
 void DeskLevel001::OnTouchUp() {
     if (!drawn(object())) return;
     itemsTrigger("deskTouchUp");
-    if (auto* a = object()->get<AudioSource>()) a->play();
+    level::play(object());
 }
 
 void Level001Listener::showDesk1() { desk1->get<Sprite>()->setDrawn(true); }
@@ -34,15 +48,14 @@ void Level001Listener::showDesk2() {
     if (!drawn(desk1)) return;  // nothing to prop up yet
     desk2->get<Sprite>()->setDrawn(true);
     desk2->get<BoxCollider2D>()->setEnabled(true);
-    SceneObject* item = engine().find("Inventory")->get<Inventory>()->getActiveEntity();
-    if (item) item->get<Entity>()->remove();
+    if (SceneObject* item = level::activeItem()) level::removeItem(item);
 }
 
 void Level001Listener::showNose() {
     nose->get<Sprite>()->setDrawn(true);
     nose->get<BoxCollider2D>()->setEnabled(false);
     itemsTrigger("hideSfincs");
-    engine().find("Exit")->get<Exit>()->openDelayed_1();
+    level::openExit(1.0f);
 }
 
 }  // namespace lk

@@ -1,15 +1,32 @@
-#include "scenes/002/Level002.h"
-#include "engine/audio/Audio.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Registry.h"
-#include "engine/render/Sprite.h"
-#include "scripts/levels/main/Exit.h"
+#include "engine/Game.h"
+#include "scripts/levels/Level.h"
 
 namespace lk {
 
+class AudioSource;
+
+// Colouring the key in opens the door.
+class Level002 : public Component {
+public:
+    SceneObject* keyListener = nullptr;
+    void setColorKey();
+};
+
+// A drag sound that plays at most once per repeatTime while the finger moves.
+class MovingSound002 : public Component {
+public:
+    bool isDragingSound = false;
+    AudioSource* audioSource = nullptr;
+    float repeatTime = 0.3f;
+
+    void OnTouchDrag();
+    void OnTouchUp();
+    void resetIsDragingSound();
+};
+
 void Level002::setColorKey() {
     keyListener->get<Sprite>()->color = Color{1, 1, 1, 1};
-    engine().find("Exit")->get<Exit>()->openDelayed_05();
+    level::openExit(0.5f);
 }
 
 void MovingSound002::OnTouchDrag() {

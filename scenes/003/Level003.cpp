@@ -1,13 +1,65 @@
-#include "scenes/003/Level003.h"
-#include "engine/audio/Audio.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Registry.h"
-#include "engine/physics/Physics2D.h"
-#include "engine/render/Sprite.h"
-#include "engine/tween/Tween.h"
-#include "scripts/levels/main/Exit.h"
+#include <vector>
+#include "engine/Game.h"
+#include "scripts/levels/Level.h"
 
 namespace lk {
+
+class BoxCollider2D;
+
+// A step-by-step hint: one step shown at a time, or only the help button.
+class HelpLevel003 : public Component {
+public:
+    std::vector<SceneObject*> arrHelp;
+    SceneObject* helpButton = nullptr;
+    int currentStep = 0;
+
+    void start() override;
+    void showHelp(int step);
+    void hideButtonHelp();
+    void nextHelp();
+    void hideAllHelp();
+    void hideAllHelpDelayd_3();
+};
+
+// Hides the hint while the torch is held.
+class HelpTouchUpDownLevel003 : public Component {
+public:
+    SceneObject* mainHelp = nullptr;
+    void OnTouchDown();
+    void OnTouchUp();
+};
+
+// On the mummy: groans now and then; a burning torch sets it alight and opens the door.
+class Level003Listener : public Component {
+public:
+    std::vector<SceneObject*> fire;
+    SceneObject* hand1 = nullptr;
+    SceneObject* hand2 = nullptr;
+    SceneObject* torchFire = nullptr;
+    SceneObject* particle1 = nullptr;
+    SceneObject* particle2 = nullptr;
+    SceneObject* particle3 = nullptr;
+    HelpLevel003* help = nullptr;
+    BoxCollider2D* torch1Collider = nullptr;
+    BoxCollider2D* torch2Collider = nullptr;
+    // Shown while a groan plays, so the sound can be seen too.
+    SceneObject* groan = nullptr;
+
+    void start() override;
+    void playMummySound();
+    void hideGroan();
+    void fireMummy();
+    void hideMummy();
+    void offMummy();
+    void deactivateTorch();
+};
+
+class Torch : public Component {
+public:
+    SceneObject* fire = nullptr;
+    void start() override;
+    void Fire();
+};
 
 // --- hint steps ---
 
@@ -74,7 +126,7 @@ void Level003Listener::fireMummy() {
         f->get<Sprite>()->color = Color{1, 1, 1, 1};
     }
     invokeLater("hideMummy", 2.0f);
-    engine().find("Exit")->get<Exit>()->openDelayed(2.5f);
+    level::openExit(2.5f);
 }
 
 void Level003Listener::hideMummy() {
@@ -105,7 +157,7 @@ void Torch::start() { fire->setActive(false); }
 void Torch::Fire() {
     fire->setActive(true);
     fire->layer = object()->layer;
-    if (auto* a = object()->get<AudioSource>()) a->play();
+    level::play(object());
 }
 
 }  // namespace lk

@@ -1,11 +1,34 @@
-#include "scenes/004/Level004.h"
-#include "engine/anim/Animator.h"
-#include "engine/audio/Audio.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Registry.h"
-#include "scripts/levels/main/Exit.h"
+#include "engine/Game.h"
+#include "scripts/levels/Level.h"
 
 namespace lk {
+
+class AudioSource;
+
+// On the camel: the rope is tied, then the whipped camel pulls the statue away.
+class LevelListener004 : public Component {
+public:
+    SceneObject* ropeCamel = nullptr;
+    SceneObject* ropeStatue = nullptr;
+    SceneObject* rope = nullptr;
+    SceneObject* door = nullptr;
+    AudioSource* movingSound = nullptr;
+    AudioSource* fillSound = nullptr;
+    AudioSource* soundWhip = nullptr;
+
+    void start() override;
+    void showRope();
+    void goCamel();
+    void playMoving();
+    void playFill();
+};
+
+// The door behind the statue: hidden until uncovered, opens the exit on a touch.
+class OpenDoor004 : public Component {
+public:
+    void start() override;
+    void OnTouchDown();
+};
 
 void LevelListener004::start() {
     ropeCamel->setActive(false);
@@ -34,7 +57,7 @@ void LevelListener004::playFill() { fillSound->play(); }
 void OpenDoor004::start() { object()->setActive(false); }
 
 void OpenDoor004::OnTouchDown() {
-    engine().find("Exit")->get<Exit>()->open();
+    level::openExit();
     object()->setActive(false);
 }
 

@@ -1,16 +1,17 @@
-#include "scenes/005/OpenDoor005.h"
-#include "engine/audio/Audio.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Registry.h"
-#include "engine/physics/Physics2D.h"
-#include "engine/render/Sprite.h"
-#include "scripts/levels/main/Exit.h"
+#include "engine/Game.h"
+#include "scripts/levels/Level.h"
 
 namespace lk {
 
+// The hidden spot: the first touch shows it and opens the door.
+class OpenDoor005 : public Component {
+public:
+    void OnTouchDown();
+};
+
 void OpenDoor005::OnTouchDown() {
-    engine().find("Exit")->get<Exit>()->openDelayed_05();
-    if (auto* a = object()->get<AudioSource>()) a->play();
+    level::openExit(0.5f);
+    level::play(object());
     object()->get<Sprite>()->setDrawn(true);
     // Once found it stays found: later touches pass through.
     object()->get<BoxCollider2D>()->setEnabled(false);

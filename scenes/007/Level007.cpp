@@ -1,15 +1,70 @@
-#include "scenes/007/Level007.h"
-#include "engine/audio/Audio.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Registry.h"
-#include "engine/physics/Physics2D.h"
-#include "engine/render/Sprite.h"
-#include "engine/tween/Tween.h"
+#include "engine/Game.h"
+#include "scripts/levels/Level.h"
 #include "scripts/levels/ShakeListener.h"
-#include "scripts/levels/inventory/Inventory.h"
-#include "scripts/levels/main/Exit.h"
 
 namespace lk {
+
+class AudioSource;
+
+// The barrel: broken open with an item, it leaves two more items behind.
+class BarrelListener007 : public Component {
+public:
+    SceneObject* barrel2 = nullptr;  // the broken barrel
+    SceneObject* inventory1 = nullptr;
+    SceneObject* inventory2 = nullptr;
+    AudioSource* audioSource = nullptr;
+    int tapCount = 0;
+
+    void showBarrel2();
+    void resetRotation();
+};
+
+// The box: opening it shows the eye and wakes the shovel up for a shake.
+class boxListener007 : public Component {
+public:
+    SceneObject* cap1 = nullptr;  // closed lid
+    SceneObject* cap2 = nullptr;  // open lid
+    SceneObject* eye = nullptr;
+    SceneObject* shovel = nullptr;
+
+    void openCap();
+};
+
+// One of the three places in the door panel; the door opens once all three are filled.
+class checkFinish007 : public Component {
+public:
+    SceneObject* eye = nullptr;
+    SceneObject* scorobey = nullptr;
+    SceneObject* man = nullptr;
+
+    void checkFinish();
+};
+
+// The spot the shovel dug: tapped, the hole opens and shows the scarab.
+class hole007 : public Component {
+public:
+    int tapCount = 0;
+    SceneObject* scorobey = nullptr;
+
+    void showHole();
+};
+
+// "Shake the phone" hint.
+class PhoneTilt007 : public Component {
+public:
+    void start() override;
+    void show();
+    void hide();
+};
+
+// The shovel: a shake drives it into the ground.
+class shovel007 : public Component {
+public:
+    SceneObject* hole = nullptr;
+
+    void showLever();
+    void soundPlay();
+};
 
 namespace {
 void setActive(SceneObject* o, bool on) {
@@ -32,8 +87,7 @@ void BarrelListener007::showBarrel2() {
     if (audioSource) audioSource->play();
     Tween::rotateLocal(object(), Vec3(0, 0, 10), 0.05f);
     invokeLater("resetRotation", 0.05f);
-    if (SceneObject* bar = engine().find("Inventory"))
-        if (auto* inv = bar->get<Inventory>()) inv->removeActiveEntity();
+    level::useUpItem();
     setActive(barrel2, true);
     setActive(inventory1, true);
     setActive(inventory2, true);
@@ -58,8 +112,7 @@ void boxListener007::openCap() {
 void checkFinish007::checkFinish() {
     if (auto* s = object()->get<Sprite>()) s->setDrawn(true);
     if (spriteShown(man) && spriteShown(eye) && spriteShown(scorobey))
-        if (SceneObject* e = engine().find("Exit"))
-            if (auto* exit = e->get<Exit>()) exit->openDelayed_05();
+        level::openExit(0.5f);
 }
 
 // --- hole007 ---
@@ -91,7 +144,7 @@ void shovel007::showLever() {
 }
 
 void shovel007::soundPlay() {
-    if (auto* a = object()->get<AudioSource>()) a->play();
+    level::play(object());
 }
 
 }  // namespace lk

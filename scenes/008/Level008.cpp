@@ -1,12 +1,61 @@
-#include "scenes/008/Level008.h"
 #include <algorithm>
-#include "engine/audio/Audio.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Registry.h"
-#include "engine/tween/Tween.h"
-#include "scripts/levels/main/Exit.h"
+#include <vector>
+#include "engine/Game.h"
+#include "scripts/levels/Level.h"
+#include "engine/core/Seq.h"
 
 namespace lk {
+
+class AudioSource;
+class Madjong008;
+
+// A picture card of the memory game: a tap turns it over or back.
+class Chip008 : public Component {
+public:
+    SceneObject* empty = nullptr;  // the back
+    SceneObject* eye = nullptr;
+    SceneObject* sfinks = nullptr;
+    SceneObject* scorobey = nullptr;
+    SceneObject* nifertity = nullptr;
+    SceneObject* ankh = nullptr;
+    SceneObject* cat = nullptr;
+    SceneObject* anibus = nullptr;
+    SceneObject* currentObject = nullptr;  // the face chosen by tipe
+    int tipe = 1;
+    SceneObject* madjong = nullptr;
+
+    void start() override;
+    void OnTouchUp();
+    void openChip();
+    void hideChip();
+    void verification();
+
+private:
+    Madjong008* game() const;
+    Seq turn(bool faceUp);
+};
+
+// The memory game: pairs of equal cards vanish; a wrong pair turns back and the second card
+// changes places with another one.
+class Madjong008 : public Component {
+public:
+    std::vector<SceneObject*> arrChips;
+    SceneObject* screenCollider = nullptr;
+    SceneObject* firstObj = nullptr;
+    SceneObject* secondObj = nullptr;
+    AudioSource* audioSucces = nullptr;
+    AudioSource* errorAudio = nullptr;
+    int chipCoupleCount = 1;
+    int openCount = 0;
+
+    void setObject(SceneObject* card);
+    void removeSecomdObj();
+
+private:
+    Seq fadeAway(SceneObject* card, float delay);
+    Seq afterMiss(SceneObject* first, SceneObject* second);
+    void removeChip(SceneObject* card);
+};
 
 namespace {
 Chip008* chipOf(SceneObject* o) { return o ? o->get<Chip008>() : nullptr; }
@@ -31,7 +80,7 @@ void Chip008::start() {
 Madjong008* Chip008::game() const { return madjong ? madjong->get<Madjong008>() : nullptr; }
 
 void Chip008::OnTouchUp() {
-    if (auto* a = object()->get<AudioSource>()) a->play();
+    level::play(object());
     Madjong008* g = game();
     if (!currentObject || !g) return;
     if (currentObject->activeSelf()) {
@@ -118,8 +167,7 @@ void Madjong008::setObject(SceneObject* card) {
         startSequence(fadeAway(secondObj, 0.1f));
         invokeLater("removeSecomdObj", 0.1f);
         if (chipCoupleCount-- <= 1)
-            if (SceneObject* e = engine().find("Exit"))
-                if (auto* exit = e->get<Exit>()) exit->openDelayed_1();
+            level::openExit(1.0f);
         removeChip(firstObj);
         removeChip(secondObj);
     } else {

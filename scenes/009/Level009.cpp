@@ -1,14 +1,54 @@
-#include "scenes/009/Level009.h"
 #include <cmath>
-#include "engine/audio/Audio.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Registry.h"
-#include "engine/render/Sprite.h"
-#include "engine/tween/Tween.h"
-#include "scripts/levels/inventory/Inventory.h"
-#include "scripts/levels/main/Exit.h"
+#include "engine/Game.h"
+#include "scripts/levels/Level.h"
 
 namespace lk {
+
+class AudioSource;
+
+// The rock in front of the door: blown away once both sticks are in place and lit.
+class Bomb009 : public Component {
+public:
+    SceneObject* scene = nullptr;  // everything that shakes with the blast
+    SceneObject* stoun = nullptr;
+    SceneObject* dinamit1 = nullptr;
+    SceneObject* dinamit2 = nullptr;
+    SceneObject* fire_1 = nullptr;
+    SceneObject* fire_2 = nullptr;
+
+    void fireBomb();
+    void fire1();
+    void fire2();
+};
+
+// The sand heap over the dynamite holes: each sideways sweep throws sand off and lowers it.
+class Sand009 : public Component {
+public:
+    SceneObject* sand = nullptr;  // the sand flying off
+    Vec2 oldPos{0, 0};
+    SceneObject* dinamit1 = nullptr;
+    SceneObject* dinamit2 = nullptr;
+    AudioSource* sandAudio = nullptr;
+
+    void OnTouchDown(Vec2 pos);
+    void OnTouchDrag(Vec2 pos);
+    void disableObj();
+};
+
+// A hole for a stick of dynamite: takes a stick, and lights both once both are in.
+class ShowDinamit009 : public Component {
+public:
+    SceneObject* fire1 = nullptr;
+    SceneObject* fire2 = nullptr;
+    SceneObject* dinamit1 = nullptr;
+    SceneObject* dinamit2 = nullptr;
+    SceneObject* bomb = nullptr;
+
+    void start() override;
+    void showDinamit();
+    void fireDinamit();
+    void fireBomb();
+};
 
 namespace {
 bool shown(SceneObject* o) {
@@ -17,8 +57,7 @@ bool shown(SceneObject* o) {
     return s && s->drawn();
 }
 void removeActiveItem() {
-    if (SceneObject* bar = engine().find("Inventory"))
-        if (auto* inv = bar->get<Inventory>()) inv->removeActiveEntity();
+    level::useUpItem();
 }
 void setActive(SceneObject* o, bool on) {
     if (o) o->setActive(on);
@@ -34,7 +73,7 @@ void Bomb009::fireBomb() {
 }
 
 void Bomb009::fire1() {
-    if (auto* a = object()->get<AudioSource>()) a->play();
+    level::play(object());
     if (scene) Tween::rotateLocal(scene, Vec3(0, 0, 10), 0.1f);
     for (SceneObject* o : {stoun, dinamit1, dinamit2})
         if (o) Tween::color(o, Color{1, 1, 1, 0}, 0.1f);
@@ -43,8 +82,7 @@ void Bomb009::fire1() {
 void Bomb009::fire2() {
     for (SceneObject* o : {stoun, fire_1, fire_2, dinamit1, dinamit2}) setActive(o, false);
     if (scene) Tween::rotateLocal(scene, Vec3(0, 0, 0), 0.1f);
-    if (SceneObject* e = engine().find("Exit"))
-        if (auto* exit = e->get<Exit>()) exit->openDelayed_1();
+    level::openExit(1.0f);
 }
 
 // --- Sand009 ---

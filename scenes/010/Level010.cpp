@@ -1,14 +1,48 @@
-#include "scenes/010/Level010.h"
-#include "engine/anim/Animator.h"
-#include "engine/audio/Audio.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Registry.h"
-#include "engine/physics/Physics2D.h"
-#include "engine/render/Sprite.h"
+#include "engine/Game.h"
+#include "scripts/levels/Level.h"
 #include "scripts/levels/inventory/Entity.h"
-#include "scripts/levels/main/Exit.h"
 
 namespace lk {
+
+class Entity;
+
+// The kitchen: the mouse darts from side to side until it is caught; the cat with the mouse,
+// the bell, the milk and the second cat follow.
+class Level010Listener : public Component {
+public:
+    SceneObject* mouse = nullptr;
+    SceneObject* cat1 = nullptr;
+    SceneObject* bell = nullptr;
+    SceneObject* girl = nullptr;
+    SceneObject* milk2 = nullptr;
+    SceneObject* cat2 = nullptr;
+    SceneObject* plac = nullptr;
+    Entity* mouseEntity = nullptr;
+    int timer = 0;     // frames
+    int state = 0;
+    int maxTime = 30;  // frames between two dashes of the mouse
+
+    void start() override;
+    void update() override;
+    void haveMouse();
+    void is_bell();
+    void showMilk2();
+    void showCat2();
+    void removePlac();
+};
+
+// The bell: rung before the cat has the mouse it only scares the girl; afterwards it sends
+// her off and frees the milk.
+class BellLevel010 : public Component {
+public:
+    SceneObject* girl = nullptr;
+    Level010Listener* levelListener = nullptr;
+
+    void start() override;
+    void OnTouchDown();
+    void imScared();
+    void colliderMilk2Enable();
+};
 
 namespace {
 void fire(SceneObject* o, const char* trigger) {
@@ -17,7 +51,7 @@ void fire(SceneObject* o, const char* trigger) {
 }
 void sound(SceneObject* o) {
     if (o)
-        if (auto* a = o->get<AudioSource>()) a->play();
+        level::play(o);
 }
 void showSprite(SceneObject* o) {
     if (o)
@@ -73,8 +107,7 @@ void Level010Listener::showCat2() {
     sound(cat2);
     if (cat1) cat1->setActive(false);
     invokeLater("removePlac", 1.0f);
-    if (SceneObject* e = engine().find("Exit"))
-        if (auto* exit = e->get<Exit>()) exit->openDelayed_2();
+    level::openExit(2.0f);
 }
 
 void Level010Listener::removePlac() { fire(plac, "go_plac"); }

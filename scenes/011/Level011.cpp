@@ -1,12 +1,41 @@
-#include "scenes/011/Level011.h"
-#include "engine/anim/Animator.h"
-#include "engine/audio/Audio.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Registry.h"
-#include "engine/render/Sprite.h"
-#include "scripts/levels/main/Exit.h"
+#include <vector>
+#include "engine/Game.h"
+#include "scripts/levels/Level.h"
 
 namespace lk {
+
+// The man is finished part by part; with every part on, he walks out through the door.
+class Level011Listener : public Component {
+public:
+    SceneObject* leg_right = nullptr;
+    SceneObject* leg_left = nullptr;
+    SceneObject* jaket = nullptr;
+    SceneObject* pen = nullptr;
+    SceneObject* man = nullptr;
+
+    void showLegRight() { show(leg_right); }
+    void showLegLeft() { show(leg_left); }
+    void showJaket() { show(jaket); }
+    void showPen() { show(pen); }
+
+private:
+    void show(SceneObject* part);
+    bool complete() const;
+};
+
+// Step-by-step help: the button shows the current step for a while, then the next one is due.
+class HelpLevel011 : public Component {
+public:
+    std::vector<SceneObject*> arrHelp;
+    SceneObject* helpButton = nullptr;
+    int currentStep = 0;
+
+    void showHelp(int step);
+    void hideButtonHelp();
+    void nextHelp();
+    void hideAllHelp();
+    void hideAllHelpDelayd_3();
+};
 
 namespace {
 bool drawn(SceneObject* o) {
@@ -18,12 +47,11 @@ bool drawn(SceneObject* o) {
 void Level011Listener::show(SceneObject* part) {
     if (part)
         if (auto* s = part->get<Sprite>()) s->setDrawn(true);
-    if (auto* a = object()->get<AudioSource>()) a->play();
+    level::play(object());
     if (!complete()) return;
     if (man)
         if (auto* anim = man->get<Animator>()) anim->setTrigger("man_go");
-    if (SceneObject* exit = engine().find("Exit"))
-        if (auto* e = exit->get<Exit>()) e->openDelayed_2();
+    level::openExit(2.0f);
 }
 
 bool Level011Listener::complete() const {

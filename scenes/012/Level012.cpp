@@ -1,35 +1,50 @@
-#include "scenes/012/Level012.h"
-#include "engine/anim/Animator.h"
-#include "engine/audio/Audio.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Registry.h"
-#include "engine/physics/Physics2D.h"
-#include "engine/render/Sprite.h"
-#include "scripts/levels/main/Exit.h"
+#include "engine/Game.h"
+#include "scripts/levels/Level.h"
 
 namespace lk {
+
+// Two guards and one knife: the first stab only wounds, the second one kills.
+class Level012Listener : public Component {
+public:
+    SceneObject* soldier1 = nullptr;
+    SceneObject* soldier2 = nullptr;
+    SceneObject* knife = nullptr;
+    int attak = 0;
+
+    void attakSoldier1();
+    void attakSoldier2();
+    void kill1();
+    void kill2();
+    void killSoldier1();
+    void killSoldier2();
+
+private:
+    void attack(SceneObject* soldier, const char* killOp);
+    void killAndDropKnife(SceneObject* soldier, SceneObject* other, float knifeX);
+};
+
+// The knife lies unseen until it is touched.
+class Knife012 : public Component {
+public:
+    void OnTouchDown();
+};
 
 namespace {
 void trigger(SceneObject* o, const char* name) {
     if (o)
         if (auto* a = o->get<Animator>()) a->setTrigger(name);
 }
-void play(SceneObject* o) {
-    if (o)
-        if (auto* a = o->get<AudioSource>()) a->play();
-}
 void setCollider(SceneObject* o, bool on) {
     if (o)
         if (auto* c = o->get<Collider2D>()) c->setEnabled(on);
 }
 void openExit05() {
-    if (SceneObject* exit = engine().find("Exit"))
-        if (auto* e = exit->get<Exit>()) e->openDelayed_05();
+    level::openExit(0.5f);
 }
 }  // namespace
 
 void Level012Listener::attack(SceneObject* soldier, const char* killOp) {
-    play(knife);
+    level::play(knife);
     trigger(soldier, attak % 2 != 0 ? "knife2" : "knife");
     if (attak == 1) {
         setCollider(soldier, false);
@@ -44,20 +59,20 @@ void Level012Listener::attakSoldier2() { attack(soldier2, "kill2"); }
 // Both deaths use the first guard's cry.
 void Level012Listener::kill1() {
     trigger(soldier1, "kill");
-    play(soldier1);
+    level::play(soldier1);
     openExit05();
 }
 
 void Level012Listener::kill2() {
     trigger(soldier2, "kill");
-    play(soldier1);
+    level::play(soldier1);
     openExit05();
 }
 
 void Level012Listener::killAndDropKnife(SceneObject* soldier, SceneObject* other, float knifeX) {
     trigger(soldier, "kill");
     setCollider(soldier, false);
-    play(soldier1);
+    level::play(soldier1);
     if (knife) {
         knife->setPosition(Vec3(knifeX, -1.0f, knife->position().z));
         setCollider(knife, true);

@@ -1,13 +1,38 @@
-#include "scenes/013/Level013.h"
 #include <cmath>
-#include "engine/anim/Animator.h"
-#include "engine/audio/Audio.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Registry.h"
-#include "engine/physics/Physics2D.h"
-#include "scripts/levels/main/Exit.h"
+#include "engine/Game.h"
+#include "scripts/levels/Level.h"
 
 namespace lk {
+
+// The sleeping guard drops his sword when hit; the sword breaks the board nailed over the door.
+class Level013Listener : public Component {
+public:
+    SceneObject* sword = nullptr;
+    SceneObject* man = nullptr;
+    SceneObject* desk = nullptr;
+    int swordTapCount = 0;
+
+    void sword_attac();
+    void desk_attac();
+    void animatorSwordDisabl();
+};
+
+// The board over the door.
+class desk013 : public Component {
+public:
+    void setAnim1();
+};
+
+// The winch: turning it far enough (in drag pixels) lets the bat out.
+class RoundDrag013 : public Component {
+public:
+    float state = 0;
+    float maxState = 60;
+    Vec2 oldVector{0, 0};
+    SceneObject* bat = nullptr;
+
+    void OnTouchDrag(Vec2 point);
+};
 
 namespace {
 void trigger(SceneObject* o, const char* name) {
@@ -41,8 +66,7 @@ void Level013Listener::animatorSwordDisabl() {
 
 void Level013Listener::desk_attac() {
     play(sword);
-    if (SceneObject* exit = engine().find("Exit"))
-        if (auto* e = exit->get<Exit>()) e->openDelayed_05();
+    level::openExit(0.5f);
     setCollider(desk, false);
     trigger(desk, "anim2");
 }

@@ -1,24 +1,62 @@
-#include "scenes/014/Level014.h"
 #include <cmath>
-#include "engine/anim/Animator.h"
-#include "engine/audio/Audio.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Registry.h"
-#include "engine/physics/Physics2D.h"
-#include "engine/render/Sprite.h"
-#include "engine/tween/Tweener.h"
+#include "engine/Game.h"
+#include "scripts/levels/Level.h"
 #include "scripts/levels/ShakeListener.h"
 #include "scripts/levels/inventory/Entity.h"
-#include "scripts/levels/inventory/Inventory.h"
-#include "scripts/levels/main/Exit.h"
 
 namespace lk {
 
+// The overgrown clearing: two strokes wipe the grass away, then the camp is built on it item by
+// item until the porridge is cooked.
+class GrassLevel014 : public Component {
+public:
+    float alfaCanal = 1;
+    SceneObject* sand = nullptr;
+    SceneObject* tree2 = nullptr;
+    SceneObject* stoun2 = nullptr;
+    SceneObject* pan2 = nullptr;
+    SceneObject* fire = nullptr;
+    SceneObject* par = nullptr;
+    SceneObject* ears = nullptr;
+    SceneObject* pan3 = nullptr;
+    SceneObject* man = nullptr;
+    SceneObject* phone = nullptr;
+    SceneObject* panEnt = nullptr;
+    Vec2 oldPos{0, 0};
+    bool isActive = false;
+
+    void OnTouchDown(Vec2 point);
+    void OnTouchDrag(Vec2 point);
+    void OnTouchUp();
+
+    void showTree2();
+    void showStoun2();
+    void showPan2();
+    void showFire();
+    void showEars();
+    void showPan3();
+
+private:
+    bool grassGone() const { return alfaCanal < 0.2f; }
+    void useUpItem();
+    void startCooking(bool playSteam);
+};
+
+// A hare that hops about until it is touched.
+class hare_level014 : public Component {
+public:
+    void OnTouchDown();
+};
+
+// The pan up in the tree; shaking brings it down.
+class PanLevel014 : public Component {
+public:
+    bool panInScene = false;
+    void showPan();
+    void PlayMusic();
+};
+
 namespace {
-void play(SceneObject* o) {
-    if (o)
-        if (auto* a = o->get<AudioSource>()) a->play();
-}
 bool active(SceneObject* o) { return o && o->activeSelf(); }
 void activate(SceneObject* o) {
     if (o) o->setActive(true);
@@ -47,7 +85,7 @@ void GrassLevel014::OnTouchDrag(Vec2 point) {
         isActive = false;
         alfaCanal -= 0.5f;
         if (alfaCanal < 0) alfaCanal = 0;
-        play(object());
+        level::play(object());
         TweenColor::begin(object(), 1.0f, Color{1, 1, 1, alfaCanal});
     }
 }
@@ -57,8 +95,7 @@ void GrassLevel014::OnTouchUp() {
 }
 
 void GrassLevel014::useUpItem() {
-    if (SceneObject* bar = engine().find("Inventory"))
-        if (auto* inv = bar->get<Inventory>()) inv->removeActiveEntity();
+    level::useUpItem();
 }
 
 void GrassLevel014::showTree2() {
@@ -88,7 +125,7 @@ void GrassLevel014::showPan2() {
 // is ready to eat.
 void GrassLevel014::startCooking(bool playSteam) {
     activate(par);
-    if (playSteam) play(par);
+    if (playSteam) level::play(par);
     if (par)
         if (auto* t = par->get<TweenColor>()) t->setEnabled(true);
     if (pan2)
@@ -100,7 +137,7 @@ void GrassLevel014::startCooking(bool playSteam) {
 void GrassLevel014::showFire() {
     if (!active(stoun2)) return;
     activate(fire);
-    play(fire);
+    level::play(fire);
     useUpItem();
     if (active(ears)) startCooking(true);
 }
@@ -114,8 +151,7 @@ void GrassLevel014::showEars() {
 void GrassLevel014::showPan3() {
     activate(pan3);
     useUpItem();
-    if (SceneObject* exit = engine().find("Exit"))
-        if (auto* e = exit->get<Exit>()) e->openDelayed_05();
+    level::openExit(0.5f);
     if (man)
         if (auto* a = man->get<Animator>()) a->setTrigger("man_go");
     if (auto* c = object()->get<Collider2D>()) c->setEnabled(false);
@@ -135,7 +171,7 @@ void PanLevel014::showPan() {
     panInScene = true;
 }
 
-void PanLevel014::PlayMusic() { play(object()); }
+void PanLevel014::PlayMusic() { level::play(object()); }
 
 }  // namespace lk
 

@@ -1,19 +1,41 @@
-#include "scenes/015/Level015.h"
-#include "engine/anim/Animator.h"
-#include "engine/audio/Audio.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Registry.h"
-#include "engine/tween/Tweener.h"
-#include "scripts/levels/inventory/Inventory.h"
-#include "scripts/levels/main/Exit.h"
+#include "engine/Game.h"
+#include "scripts/levels/Level.h"
 
 namespace lk {
 
+// The bear in front of the door roars at anyone who comes near; honey makes him leave.
+class Bear_level015 : public Component {
+public:
+    SceneObject* bear2 = nullptr;
+
+    void OnTouchDown() { BearRoar(); }
+    void BearRoar();
+    void PlayAudio();
+    void showBear2();
+};
+
+// The bees over the hive: they buzz every 2 s until the fire smokes them out.
+class MuskaLevel015 : public Component {
+public:
+    SceneObject* fire = nullptr;
+
+    void start() override;
+    void PlayAudio();
+    void HideBeaz();
+    void disableBeaz();
+};
+
+// The full honey pot, filled from the hive once the bees are gone.
+class Pot3_level015 : public Component {
+public:
+    SceneObject* muska = nullptr;
+    SceneObject* honey = nullptr;
+
+    void ShowPot3();
+    void PlayAudio();
+};
+
 namespace {
-void play(SceneObject* o) {
-    if (o)
-        if (auto* a = o->get<AudioSource>()) a->play();
-}
 void startColorTween(SceneObject* o) {
     if (o)
         if (auto* t = o->get<TweenColor>()) t->setEnabled(true);
@@ -22,31 +44,30 @@ void startColorTween(SceneObject* o) {
 
 void Bear_level015::BearRoar() {
     if (auto* a = object()->get<Animator>()) a->setTrigger("bear_roar");
-    play(object());
+    level::play(object());
     invokeLater("PlayAudio", 2.5f);
 }
 
-void Bear_level015::PlayAudio() { play(object()); }
+void Bear_level015::PlayAudio() { level::play(object()); }
 
 void Bear_level015::showBear2() {
     if (bear2) bear2->setActive(true);
     object()->setActive(false);
     if (bear2) TweenPosition::begin(bear2, 1.0f, Vec3(-1.5f, -1.0f, -1.0f));
-    if (SceneObject* exit = engine().find("Exit"))
-        if (auto* e = exit->get<Exit>()) e->openDelayed_05();
-    play(bear2);
+    level::openExit(0.5f);
+    level::play(bear2);
 }
 
 void MuskaLevel015::start() { PlayAudio(); }
 
 void MuskaLevel015::PlayAudio() {
-    play(object());
+    level::play(object());
     invokeLater("PlayAudio", 2.0f);
 }
 
 void MuskaLevel015::HideBeaz() {
     if (fire) fire->setActive(true);
-    play(fire);
+    level::play(fire);
     startColorTween(object());
     startColorTween(fire);
     if (auto* a = object()->get<AudioSource>()) a->volume = 1;
@@ -62,15 +83,14 @@ void Pot3_level015::ShowPot3() {
     if (muska && muska->activeSelf()) return;
     object()->setActive(true);
     if (auto* a = object()->get<Animator>()) a->setTrigger("go");
-    if (SceneObject* bar = engine().find("Inventory"))
-        if (auto* inv = bar->get<Inventory>()) inv->removeActiveEntity();
+    level::useUpItem();
     invokeLater("PlayAudio", 0.5f);
     if (honey) honey->setActive(false);
 }
 
 // The pot has landed: its animation lets go so the pot can be carried.
 void Pot3_level015::PlayAudio() {
-    play(object());
+    level::play(object());
     if (auto* a = object()->get<Animator>()) a->setEnabled(false);
 }
 

@@ -1,15 +1,45 @@
-#include "scenes/016/Level016.h"
-#include "engine/anim/Animator.h"
-#include "engine/audio/Audio.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Registry.h"
-#include "engine/core/SceneObject.h"
-#include "engine/text/Text.h"
-#include "engine/tween/Tween.h"
-#include "scripts/levels/main/Exit.h"
+#include "engine/Game.h"
+#include "scripts/levels/Level.h"
 #include "scripts/managers/ExtraManager.h"
 
 namespace lk {
+
+// The egg: laid by one of three chickens at random, falls faster after every catch.
+class EggLevel016 : public Component {
+public:
+    SceneObject* pail = nullptr;
+    SceneObject* chicken_L = nullptr;
+    SceneObject* chicken_R = nullptr;
+    SceneObject* chicken_C = nullptr;
+    float pailWith = 0.5f;
+    float speed = 2.0f;
+
+    void start() override;
+    void update() override;
+    void StartEgg();
+    void ChickenScale();
+};
+
+// The pail: tilting the device rolls it along the floor; it counts the eggs it catches.
+class PailLevel016 : public Component {
+public:
+    float speed = 0.05f;
+    SceneObject* label = nullptr;
+    int eggCount = 0;
+    bool isTouch = false;
+
+    void OnTouchDown();
+    void OnTouchUp();
+    void fixedUpdate() override;
+    void eggAdd();
+    void eggRemove();
+
+private:
+    void showCount();
+};
+
+// The sideways tilt of the device; on the desktop the left and right arrow keys stand for it.
+float tiltX016();
 
 float tiltX016() {
     const Input& in = engine().input();
@@ -41,7 +71,7 @@ void EggLevel016::StartEgg() {
         Tween::scaleLocal(chicken_L, Vec3(-1.1f, 1.1f, 1), 0.1f);
         x = -1.9f;
     }
-    if (auto* a = chicken_L->get<AudioSource>()) a->play();
+    level::play(chicken_L);
     invokeLater("ChickenScale", 0.1f);
     object()->setPosition(Vec3(x, 3.3f, object()->position().z));
 }
@@ -59,14 +89,14 @@ void EggLevel016::update() {
     const float px = pail->position().x;
     if (p.x > px - pailWith && p.x < px + pailWith && p.y > -1 && p.y < -0.75f) {
         StartEgg();
-        if (auto* a = pail->get<AudioSource>()) a->play();
+        level::play(pail);
         if (auto* an = pail->get<Animator>()) an->setTrigger("anim1");
         if (auto* pl = pail->get<PailLevel016>()) pl->eggAdd();
         if (speed < 4) speed += 0.5f;
     } else if (p.y < -2.2f) {
         if (auto* pl = pail->get<PailLevel016>()) pl->eggRemove();
         StartEgg();
-        if (auto* a = object()->get<AudioSource>()) a->play();
+        level::play(object());
     }
 }
 
@@ -99,7 +129,7 @@ void PailLevel016::eggAdd() {
     if (eggCount < 30) ++eggCount;
     showCount();
     if (eggCount == 30) {
-        engine().find("Exit")->get<Exit>()->openDelayed_05();
+        level::openExit(0.5f);
         if (SceneObject* egg = engine().find("egg")) egg->setActive(false);
     }
 }

@@ -1,16 +1,55 @@
-#include "scenes/017/Level017.h"
-#include "engine/anim/Animator.h"
-#include "engine/audio/Audio.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/core/Registry.h"
-#include "engine/core/SceneObject.h"
-#include "engine/physics/Physics2D.h"
-#include "engine/tween/Tween.h"
-#include "scripts/levels/main/Exit.h"
+#include "engine/Game.h"
+#include "scripts/levels/Level.h"
 #include "scripts/managers/ExtraManager.h"
 
 namespace lk {
+
+// The bell over the key: a tilt swings it aside, and once lifted high enough the key under it
+// can be taken.
+class BellLevel017 : public Component {
+public:
+    bool complete = false;
+    SceneObject* key = nullptr;
+    bool keyActivate = false;
+
+    void start() override;
+    void update() override;
+    void DragBell();
+    void showKey();
+};
+
+// The padlock on the door: the key opens it.
+class LockLevel017 : public Component {
+public:
+    SceneObject* bell = nullptr;
+
+    void start() override;
+    void openLock();
+    void audioPlay();
+};
+
+// The rope that hooks the bell to the wheel once it is pulled down.
+class RopeLevel017 : public Component {
+public:
+    bool complete = false;
+
+    void OnTouchDrag();
+    void update() override;
+};
+
+// The wheel: each drag message turns it and, with bell and rope ready, winds both up.
+class RoundLevel017 : public Component {
+public:
+    float speed = 2;
+    Vec2 oldVector{0, 0};
+    SceneObject* ball = nullptr;
+    SceneObject* rope = nullptr;
+
+    void OnTouchDrag(Vec2 point);
+};
+
+// The sideways tilt of the device; on the desktop the left and right arrow keys stand for it.
+float tiltX017();
 
 float tiltX017() {
     const Input& in = engine().input();
@@ -20,7 +59,7 @@ float tiltX017() {
 
 namespace {
 void playOwn(Component* c) {
-    if (auto* a = c->object()->get<AudioSource>()) a->play();
+    level::play(c->object());
 }
 }  // namespace
 
@@ -57,7 +96,7 @@ void LockLevel017::start() { bell = engine().find("bell"); }
 
 void LockLevel017::openLock() {
     if (auto* a = object()->get<Animator>()) a->setTrigger("anim1");
-    engine().find("Exit")->get<Exit>()->openDelayed_05();
+    level::openExit(0.5f);
     if (auto* c = object()->get<Collider2D>()) c->setEnabled(false);
     // A bell without a collider has nothing to switch off; the lock's sound comes regardless.
     if (bell)

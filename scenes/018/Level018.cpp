@@ -1,13 +1,52 @@
-#include "scenes/018/Level018.h"
-#include "engine/anim/Animator.h"
-#include "engine/audio/Audio.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Registry.h"
-#include "engine/core/SceneObject.h"
-#include "engine/physics/Physics2D.h"
-#include "scripts/levels/main/Exit.h"
+#include <vector>
+#include "engine/Game.h"
+#include "scripts/levels/Level.h"
 
 namespace lk {
+
+class CounterLevel018;
+
+// Four in a row on a 4 x 4 board: the player's black counters against the computer's white.
+// The computer blocks three black counters of a line and otherwise plays a random empty cell.
+class Level018Controller : public Component {
+public:
+    std::vector<SceneObject*> arrCounter;  // 16 cells, index = 4 * row + column
+    int curentCounter = 0;
+    std::vector<CounterLevel018*> arrCounterComponent;
+    bool finish = false;
+    bool isHard = false;
+
+    void start() override;
+    void showBlack(CounterLevel018* cell);
+    void ShowWhite();
+    void showWhite(CounterLevel018* cell);
+    void restartLevel();
+    void clearBoard();
+    void showBoard();
+
+    bool holdsLine(bool black) const;
+    bool isFull() const;
+
+private:
+    void setTouchable(bool on);
+    void playPlace();
+    void trigger(const char* name);
+    bool restarting_ = false;
+};
+
+// One cell of the board.
+class CounterLevel018 : public Component {
+public:
+    SceneObject* white = nullptr;
+    SceneObject* black = nullptr;
+    Level018Controller* controller = nullptr;
+
+    void start() override;
+    void OnTouchDown();
+    bool isEmpty() const;
+    bool isBlack() const;
+    bool isWhite() const;
+};
 
 namespace {
 
@@ -48,7 +87,7 @@ void Level018Controller::trigger(const char* name) {
 }
 
 void Level018Controller::playPlace() {
-    if (auto* a = object()->get<AudioSource>()) a->play();
+    level::play(object());
 }
 
 void Level018Controller::setTouchable(bool on) {
@@ -84,7 +123,7 @@ void Level018Controller::showBlack(CounterLevel018* cell) {
     if (holdsLine(true)) {
         finish = true;
         trigger("hide");
-        engine().find("Exit")->get<Exit>()->openDelayed_05();
+        level::openExit(0.5f);
     } else if (isFull()) {
         restartLevel();
     }
@@ -131,7 +170,7 @@ void Level018Controller::showWhite(CounterLevel018* cell) {
 
 void Level018Controller::restartLevel() {
     if (SceneObject* items = engine().find("Items"))
-        if (auto* a = items->get<AudioSource>()) a->play();
+        level::play(items);
     trigger("hide");
     restarting_ = true;
     invokeLater("clearBoard", 1.0f);

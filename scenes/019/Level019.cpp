@@ -1,16 +1,52 @@
-#include "scenes/019/Level019.h"
 #include <algorithm>
-#include "engine/anim/Animator.h"
-#include "engine/audio/Audio.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Registry.h"
-#include "engine/core/SceneObject.h"
-#include "engine/physics/Physics2D.h"
-#include "engine/render/Sprite.h"
-#include "engine/tween/Tween.h"
-#include "scripts/levels/main/Exit.h"
+#include <vector>
+#include "engine/Game.h"
+#include "scripts/levels/Level.h"
 
 namespace lk {
+
+class StounLevel019;
+
+// Three trees, four stones: the stacks and the rule that no stone goes on a smaller one.
+class Level019Controller : public Component {
+public:
+    SceneObject* tree1 = nullptr;
+    SceneObject* tree2 = nullptr;
+    SceneObject* tree3 = nullptr;
+    SceneObject* s1 = nullptr;
+    SceneObject* s2 = nullptr;
+    SceneObject* s3 = nullptr;
+    SceneObject* s4 = nullptr;
+    std::vector<SceneObject*> arr1, arr2, arr3;
+    float stepTime = 0.2f;
+    float arrPosition[4] = {-1.5f, -1.25f, -1.05f, -0.85f};
+
+    void start() override;
+    // stack: 1..3
+    void addGameObjInPosition(SceneObject* stone, int stack);
+    void ActivateAllFirstElement();
+
+private:
+    std::vector<SceneObject*>& stack(int n);
+    SceneObject* tree(int n) const;
+    static int sizeOf(SceneObject* stone);
+    static void setTouchable(SceneObject* stone, bool on);
+};
+
+// One stone: dragged by the finger, dropped on the stack under its x.
+class StounLevel019 : public Component {
+public:
+    bool isTouch = true;
+    int size = 0;
+    Vec3 touchDragStartPos{0, 0, 0};
+    Vec3 dragStartPos{0, 0, 0};
+    Level019Controller* controller = nullptr;
+
+    void start() override;
+    void OnTouchDown(Vec2 point);
+    void OnTouchDrag(Vec2 point);
+    void OnTouchUp();
+};
 
 // --- Level019Controller ---
 
@@ -34,7 +70,7 @@ void Level019Controller::setTouchable(SceneObject* stone, bool on) {
 
 void Level019Controller::addGameObjInPosition(SceneObject* stone, int n) {
     for (SceneObject* s : {s1, s2, s3, s4}) setTouchable(s, false);
-    if (auto* a = object()->get<AudioSource>()) a->play();
+    level::play(object());
     std::vector<SceneObject*>& target = stack(n);
     // the stone's own stack counts too: dropping it back where it was is a refused move
     if (!target.empty() && sizeOf(stone) >= sizeOf(target.back())) {
@@ -58,7 +94,7 @@ void Level019Controller::ActivateAllFirstElement() {
         for (size_t k = 0; k < v.size(); ++k) setTouchable(v[k], k + 1 == v.size());
     }
     if (arr3.size() == 4) {
-        engine().find("Exit")->get<Exit>()->open();
+        level::openExit();
         for (SceneObject* s : {s1, s2, s3, s4}) setTouchable(s, false);
         if (auto* an = object()->get<Animator>()) an->setTrigger("finish");
     }

@@ -1,14 +1,50 @@
-#include "scenes/020/Level020.h"
 #include <algorithm>
-#include "engine/audio/Audio.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Registry.h"
-#include "engine/core/SceneObject.h"
-#include "engine/physics/Physics2D.h"
-#include "engine/tween/Tween.h"
-#include "scripts/levels/main/Exit.h"
+#include <vector>
+#include "engine/Game.h"
+#include "scripts/levels/Level.h"
 
 namespace lk {
+
+// Five numbered points; every two taps in a row draw the line between them. Solved when the
+// drawing is exactly the closed outline 1-2-3-4-5-1.
+class Level020Controller : public Component {
+public:
+    SceneObject* l_12 = nullptr;
+    SceneObject* l_13 = nullptr;
+    SceneObject* l_14 = nullptr;
+    SceneObject* l_15 = nullptr;
+    SceneObject* l_23 = nullptr;
+    SceneObject* l_24 = nullptr;
+    SceneObject* l_25 = nullptr;
+    SceneObject* l_34 = nullptr;
+    SceneObject* l_35 = nullptr;
+    SceneObject* l_45 = nullptr;
+    SceneObject* p1 = nullptr;
+    SceneObject* p2 = nullptr;
+    SceneObject* p3 = nullptr;
+    SceneObject* p4 = nullptr;
+    SceneObject* p5 = nullptr;
+    SceneObject* audioError = nullptr;
+    std::vector<int> arr;
+
+    void start() override;
+    void drawLine(int n);
+    void checkFinish();
+    void deselectAll();
+
+private:
+    SceneObject* line(int a, int b) const;
+    static bool shown(SceneObject* o);
+};
+
+// One point: a tap selects it and hands its number (the last character of its name) on.
+class PointLevel020 : public Component {
+public:
+    SceneObject* point2 = nullptr;
+
+    void start() override;
+    void OnTouchDown();
+};
 
 // --- Level020Controller ---
 
@@ -48,7 +84,7 @@ void Level020Controller::checkFinish() {
     const bool outline = shown(l_12) && shown(l_23) && shown(l_34) && shown(l_45) && shown(l_15);
     const bool extra = shown(l_13) || shown(l_35) || shown(l_25) || shown(l_24) || shown(l_14);
     if (outline && !extra) {
-        engine().find("Exit")->get<Exit>()->openDelayed_05();
+        level::openExit(0.5f);
         Tween::scaleLocal(object(), Vec3(9, 9, 0), 2.0f);
         for (SceneObject* p : {p1, p2, p3, p4, p5})
             if (auto* c = p->get<Collider2D>()) c->setEnabled(false);

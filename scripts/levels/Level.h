@@ -1,0 +1,34 @@
+#pragma once
+// What every level does, without the framework's headers: open its door, use the inventory
+// bar, play a sound on an object. Each call does nothing when the scene lacks the part (the
+// level prefab always has the door and the bar).
+#include <string>
+
+namespace lk {
+class SceneObject;
+class Exit;
+}
+
+namespace lk::level {
+
+// The level's exit door (the object "Exit"), or none.
+Exit* exit();
+// Opens the door now (delay 0) or after `delay` seconds of game time.
+void openExit(float delay = 0);
+
+// The item being used from the inventory bar (the one dragged out of its slot), or none.
+SceneObject* activeItem();
+// The item in use is used up: it leaves the bar for good. Returns it, or none.
+SceneObject* useUpItem();
+// An item of that object name is in the bar.
+bool hasItem(const std::string& name);
+// Picks an item (an object with an Entity) up into the first free slot; false when it is
+// already in the bar, the bar is full or it is no item.
+bool addItem(SceneObject* item);
+// Takes an item out of the bar and back into the scene (hidden), as dropping it does.
+bool removeItem(SceneObject* item);
+
+// Plays the object's audio source; false when it has none.
+bool play(SceneObject* o);
+
+}  // namespace lk::level
