@@ -23,7 +23,7 @@ constexpr const char* kPanel = "main_menu";
 void fireShowMenu(SceneObject* menu) {
     if (!menu) return;
     if (auto* a = menu->get<Animator>()) a->setTrigger("show_menu");
-    else log::warn("'" + menu->path() + "' has no animator for show_menu");
+    else log::warn(std::string("'").append(menu->path()).append("' has no animator for show_menu"));
 }
 
 void closeHint() {
