@@ -136,6 +136,8 @@ TEST_F(Loader, BadFilesReportFileLineObjectAndField) {
         {"tpl_step.json", {"tpl_step.json:3:", "\"step\"", "[dx, dy]"}},
         {"tpl_each.json", {"tpl_each.json:3:", "\"each\"", "at most 2"}},
         {"tpl_label.json", {"tpl_label.json:4:", "object 'a'", "label", "\"text\""}},
+        {"tpl_self_child.json", {"tpl_self_child.json:2:", "crate/inner/inner", "nest more than 32 deep"}},
+        {"tpl_too_many.json", {"tpl_too_many.json:4:", "more than 10000 objects"}},
         {"tpl_template_field.json", {"tpl_template_field.json:4:", "object 'user'", "T_Field.n", "expected an integer"}},
     };
     for (auto& c : cases) {
@@ -209,6 +211,8 @@ TEST_F(Loader, TemplateIsCopiedThenOverriddenLikeAnInclude) {
     EXPECT_NE(key->findChild("ring"), nullptr);
     // a file replaces an included template by name; the include's own objects keep its version
     EXPECT_EQ(engine().find("scene_box")->get<T_Field>()->n, 20);
+    ASSERT_NE(engine().find("scene_box/small"), nullptr) << "a child may use its parent's template: no cycle";
+    EXPECT_EQ(engine().find("scene_box/small")->get<T_Field>()->n, 20);
     EXPECT_EQ(engine().find("kit_box")->get<T_Field>()->n, 10);
 }
 

@@ -10,6 +10,18 @@ namespace {
 
 constexpr size_t kMaxTemplateDepth = 8;  // a template using a template using ... this many
 constexpr int kMaxInstances = 400;       // objects one repeat or grid may make
+constexpr size_t kMaxObjects = 10000;    // objects one file's templates and repeats may make
+constexpr int kMaxNesting = 32;          // children of children ... as templates unfold them
+
+// One file's expansion: the templates it sees, the chain of templates using templates for the
+// entry at hand, how deep among children it is, how many objects it has made (a template
+// holding itself among its children stops at one of these limits).
+struct Expansion {
+    const Templates& templates;
+    std::vector<std::string> chain;
+    int nesting = 0;
+    size_t made = 0;
+};
 
 std::string fileOf(const json& e) { return e.is_object() ? e.value("@file", std::string("?")) : "?"; }
 std::string lineOf(const json& e) { return e.is_object() ? std::to_string(e.value("@line", 0)) : "?"; }
@@ -79,7 +91,9 @@ void substitute(json& v, const Vars* vars, const std::string& path) {
 }
 
 // The template named by "use", deep-copied, with the entry's own keys merged over it.
-void applyUse(json& entry, const Templates& templates, const std::string& path, std::vector<std::string>& chain) {
+void applyUse(json& entry, Expansion& x, const std::string& path) {
+    const Templates& templates = x.templates;
+    std::vector<std::string>& chain = x.chain;
     if (!entry.contains("use")) return;
     const json& u = entry["use"];
     if (!u.is_string()) fail(entry, entry, path, "\"use\" names a template");
@@ -99,8 +113,7 @@ void applyUse(json& entry, const Templates& templates, const std::string& path, 
     }
     json base = t->second;
     chain.push_back(name);
-    applyUse(base, templates, path, chain);
-    chain.pop_back();
+    applyUse(base, x, path);
     // what the template sets reports the template's own file and line
     const std::string tfile = fileOf(base);
     const int tline = base.value("@line", 0);
@@ -163,11 +176,17 @@ void addLabel(json& entry, const std::string& path) {
     entry.erase("@src.label");
 }
 
-json expandOne(json entry, const Templates& templates, const std::string& path, const Vars* vars, const json* each,
-               const json* offset) {
-    std::vector<std::string> chain;
+void expandList(json& objects, Expansion& x, const std::string& parentPath);
+
+json expandOne(json entry, Expansion& x, const std::string& path, const Vars* vars, const json* each, const json* offset) {
+    if (++x.made > kMaxObjects)
+        fail(entry, entry, path, "templates and repeats make more than " + std::to_string(kMaxObjects) + " objects in this file");
+    if (x.nesting > kMaxNesting)
+        fail(entry, entry, path, "objects nest more than " + std::to_string(kMaxNesting) + " deep (does a template hold itself among its children?)");
     const bool instance = entry.contains("use") || vars;
-    applyUse(entry, templates, path, chain);
+    x.chain.clear();
+    applyUse(entry, x, path);
+    x.chain.clear();
     if (offset) {
         json at = entry.contains("at") ? entry["at"] : json::array({0, 0, 0});
         if (!at.is_array() || at.size() < 2 || at.size() > 3 || !std::all_of(at.begin(), at.end(), [](const json& x) { return x.is_number(); }))
@@ -189,7 +208,11 @@ json expandOne(json entry, const Templates& templates, const std::string& path, 
         mergeObject(entry, over, slash == std::string::npos ? "" : path.substr(0, slash + 1));
     }
     if (entry.contains("label")) addLabel(entry, path);
-    if (entry.contains("children") && entry["children"].is_array()) expandObjects(entry["children"], templates, path);
+    if (entry.contains("children") && entry["children"].is_array()) {
+        ++x.nesting;
+        expandList(entry["children"], x, path);
+        --x.nesting;
+    }
     if (instance) substitute(entry, vars, path);
     return entry;
 }
@@ -203,7 +226,7 @@ int positiveInt(const json& v, const json& at, const json& entry, const std::str
 // "repeat": N | { "count": N, "name": "slot{i}", "step": [dx, dy(, dz)], "from": 1 }
 // "grid": { "cols": C, "rows": R, "name": ..., "step": [dx, dy] }: rows top to bottom, each
 // left to right; "each": [ {...}, ... ] overrides the objects in that order.
-std::vector<json> expandRepeat(json entry, const Templates& templates, const std::string& parentPath) {
+std::vector<json> expandRepeat(json entry, Expansion& x, const std::string& parentPath) {
     const bool grid = entry.contains("grid");
     const std::string key = grid ? "grid" : "repeat";
     json spec = entry[key];
@@ -269,7 +292,7 @@ std::vector<json> expandRepeat(json entry, const Templates& templates, const std
         inst["name"] = name;
         double col = grid ? k % cols : k, row = grid ? k / cols : 0;
         json offset = grid ? json::array({col * step[0], row * step[1], 0.0}) : json::array({k * step[0], k * step[1], k * step[2]});
-        out.push_back(expandOne(std::move(inst), templates, childPath(parentPath, name), &vars,
+        out.push_back(expandOne(std::move(inst), x, childPath(parentPath, name), &vars,
                                 each && size_t(k) < each->size() ? &(*each)[k] : nullptr, &offset));
     }
     return out;
@@ -293,6 +316,13 @@ void readTemplates(const json& section, const std::string& file, Templates& into
 }
 
 void expandObjects(json& objects, const Templates& templates, const std::string& parentPath) {
+    Expansion x{templates, {}, 0, 0};
+    expandList(objects, x, parentPath);
+}
+
+namespace {
+
+void expandList(json& objects, Expansion& x, const std::string& parentPath) {
     if (!objects.is_array()) return;
     json out = json::array();
     for (auto& e : objects) {
@@ -301,13 +331,15 @@ void expandObjects(json& objects, const Templates& templates, const std::string&
         std::string path = childPath(parentPath, entryName(e));
         if (rep && grid) fail(e, e, path, "give \"repeat\" or \"grid\", not both");
         if (rep || grid) {
-            for (auto& inst : expandRepeat(std::move(e), templates, parentPath)) out.push_back(std::move(inst));
+            for (auto& inst : expandRepeat(std::move(e), x, parentPath)) out.push_back(std::move(inst));
             continue;
         }
         if (e.contains("each")) fail(e, e, path, "\"each\" goes with \"repeat\" or \"grid\"");
-        out.push_back(expandOne(std::move(e), templates, path, nullptr, nullptr, nullptr));
+        out.push_back(expandOne(std::move(e), x, path, nullptr, nullptr, nullptr));
     }
     objects = std::move(out);
 }
+
+}  // namespace
 
 }  // namespace lk::scene
