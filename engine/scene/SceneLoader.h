@@ -1,5 +1,6 @@
 #pragma once
-// Scene files: JSON (comments allowed) with prefab includes and overrides.
+// Scene files: JSON (comments allowed) with prefab includes and overrides, templates, rows
+// and grids of like objects and label children (engine/scene/SceneExpand.h, docs/scenes.md).
 //   { "include": "prefabs/level", "set": { "Exit:Exit.isTouchToOpen": false },
 //     "sounds": { ... }, "objects": [ { "name": ..., "components": { ... }, "children": [...] } ] }
 // Every error names the file, the line, the object and the field.
