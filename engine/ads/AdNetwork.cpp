@@ -1,5 +1,6 @@
 #include "engine/ads/AdNetwork.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
 #include <algorithm>
@@ -118,19 +119,21 @@ AdRect BannerView::rect() const {
 
 // ---------------------------------------------------------------- the network
 
-AdNetwork& AdNetwork::get() {
-    // Never destroyed: banners held by persistent game objects unregister from it while the
-    // engine itself is torn down at exit, whatever the order of static destruction.
-    static AdNetwork* net = new AdNetwork();
-    return *net;
-}
+// The engine's: it outlives the engine's objects, so banners held by persistent game objects
+// unregister from it while the engine is torn down at exit.
+AdNetwork& AdNetwork::get() { return engine().service<AdNetwork>(); }
 
 void AdNetwork::reset() {
     mode_ = AdMode::Test;
     failureShare_ = kDefaultFailureShare;
     autoDismiss_.reset();
     density_ = kDefaultDensity;
-    rng_.seed(kDefaultSeed);
+    seed_ = kDefaultSeed;
+    restart();
+}
+
+void AdNetwork::restart() {
+    rng_.seed(seed_);
     now_ = 0;
     nextSeq_ = 0;
     ++generation_;

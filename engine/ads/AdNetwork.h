@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "engine/core/Service.h"
 
 namespace lk {
 
@@ -220,7 +221,7 @@ struct BannerPlaceholder {
     std::string label = "Advertisement";
 };
 
-class AdNetwork {
+class AdNetwork : public Service {
 public:
     static constexpr double kLoadDelay = 1.0;
     static constexpr double kDefaultAutoDismiss = 3.0;
@@ -233,6 +234,11 @@ public:
     // Back to a fresh network: test mode, clock 0, no queued events, no placeholder,
     // counters 0, auto-dismiss off. Banners still alive are detached (destroyed).
     void reset();
+    // Engine::reset(): a fresh session as a new run with the same settings starts it (clock 0,
+    // nothing queued or showing, counters 0, the generator back at the set seed); mode, seed,
+    // failure share, auto-dismiss and density stay as set.
+    void restart();
+    void engineReset() override { restart(); }
 
     // "test" fills every request after kLoadDelay; "off" fails every load with "No fill" after
     // the same delay; "flaky" fails a seeded share of loads and shows.
@@ -241,7 +247,7 @@ public:
     AdMode mode() const { return mode_; }
     static std::optional<AdMode> parseMode(std::string_view name);
     static const char* modeName(AdMode mode);
-    void setSeed(std::uint64_t seed) { rng_.seed(seed); }
+    void setSeed(std::uint64_t seed) { seed_ = seed; rng_.seed(seed); }
     bool setFailureShare(double share);  // false, unchanged, outside [0, 1]
     double failureShare() const { return failureShare_; }
     // Headless runs: a full-screen ad closes itself this many seconds after it appeared.
@@ -283,6 +289,7 @@ private:
         std::shared_ptr<FullScreenAd> ad;  // the network keeps an ad alive while it is on screen
     };
 
+    friend class Engine;  // owns the one network
     AdNetwork() = default;
     void post(double delay, std::function<void()> fire);
     std::optional<LoadAdError> decideLoad(AdFormat format, const std::string& unitId, bool sizeValid);
@@ -298,6 +305,7 @@ private:
     double failureShare_ = kDefaultFailureShare;
     std::optional<double> autoDismiss_;
     float density_ = kDefaultDensity;
+    std::uint64_t seed_ = kDefaultSeed;
     std::mt19937_64 rng_{kDefaultSeed};
     double now_ = 0;
     std::uint64_t nextSeq_ = 0;

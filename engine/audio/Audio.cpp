@@ -15,10 +15,7 @@ AudioBackend*& audioBackend() {
     return b;
 }
 
-AudioClips& AudioClips::get() {
-    static AudioClips c;
-    return c;
-}
+AudioClips& AudioClips::get() { return engine().service<AudioClips>(); }
 
 
 void AudioClips::define(const std::string& name, const nlohmann::json& desc, const std::string& file) {

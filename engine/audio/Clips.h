@@ -5,6 +5,7 @@
 #include <string>
 #include <nlohmann/json.hpp>
 #include "engine/audio/Audio.h"
+#include "engine/core/Service.h"
 
 namespace lk {
 
@@ -14,12 +15,14 @@ struct ClipDef {
     nlohmann::json desc;   // synthesis settings or {"wav": "file"}
 };
 
-class AudioClips {
+// The sounds scenes and resources/sounds.json define; the engine owns it, a reset empties it.
+class AudioClips : public Service {
 public:
     static AudioClips& get();
     void define(const std::string& name, const nlohmann::json& desc, const std::string& file);
     const ClipDef* find(const std::string& name);  // loads resources/sounds.json on first use
     void clear() { clips_.clear(); loadedShared_ = false; }
+    void engineReset() override { clear(); }
 private:
     std::map<std::string, ClipDef> clips_;
     bool loadedShared_ = false;

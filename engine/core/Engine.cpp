@@ -76,6 +76,9 @@ void Engine::reset() {
     onSceneLoaded = nullptr;
     onLoadError = nullptr;
     endOfFrameHooks.clear();
+    // last: the objects above may still have used them on their way out
+    for (auto& s : services_)
+        if (s) s->engineReset();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Seq.h"
+#include "engine/core/Service.h"
 
 namespace lk {
 
@@ -145,6 +146,14 @@ public:
     float masterVolume = 1.0f;
     void addSubsystem(Subsystem* s);
     void removeSubsystem(Subsystem* s);
+    // The engine's own instance of a service (see Service.h), made on first use. Call it from
+    // the service's .cpp (its get()), so that one instance serves the game and the desktop layer.
+    template <class T> T& service() {
+        static const size_t slot = newServiceSlot();
+        if (slot >= services_.size()) services_.resize(slot + 1);
+        if (!services_[slot]) services_[slot].reset(new T());
+        return static_cast<T&>(*services_[slot]);
+    }
     // Called on every frame after drawing (platform present, script runners).
     std::vector<std::function<void()>> endOfFrameHooks;
     // Platform hooks (set by the desktop layer; headless defaults are harmless).
@@ -181,6 +190,9 @@ private:
     };
     std::vector<IdSlot> idSlots_;
     std::vector<std::uint32_t> freeIdSlots_;  // indices into idSlots_
+    // Also before the objects: their components may still reach a service as they go.
+    std::vector<std::unique_ptr<Service>> services_;  // by slot, in first-use order
+    static size_t newServiceSlot();
     void unloadScene();
     void flushDestroyed();
     void runStarts();

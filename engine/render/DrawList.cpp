@@ -21,7 +21,15 @@ bool eachFrame = false;
 
 }  // namespace
 
-DrawList& DrawList::current() { static DrawList l; return l; }
+namespace {
+// The last frame's list points at objects: a reset must not leave it behind.
+struct LastDrawList : Service {
+    DrawList list;
+    void engineReset() override { list = DrawList(); }
+};
+}  // namespace
+
+DrawList& DrawList::current() { return engine().service<LastDrawList>().list; }
 
 void DrawList::enableEachFrame() {
     static DrawSystem sys;

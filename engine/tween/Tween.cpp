@@ -83,7 +83,7 @@ struct Running {
     bool dead = false;
 };
 
-class TweenSystem : public Subsystem {
+class TweenSystem : public Subsystem, public Service {
 public:
     // Boxed, so that callbacks starting tweens mid-pass leave the one being stepped in place.
     std::vector<std::unique_ptr<Running>> tweens;
@@ -228,12 +228,14 @@ public:
         if (stepping) return;  // the pass in progress holds pointers; it purges when done
         tweens.erase(std::remove_if(tweens.begin(), tweens.end(), [](auto& r) { return r->dead; }), tweens.end());
     }
+    // Ids keep counting, so an id held from before never names a later tween.
+    void engineReset() override {
+        for (auto& t : tweens) t->dead = true;
+        purge();
+    }
 };
 
-TweenSystem& sys() {
-    static TweenSystem s;
-    return s;
-}
+TweenSystem& sys() { return engine().service<TweenSystem>(); }
 
 TweenId objectTween(SceneObject* o, TweenKind k, const V4& to, float seconds, TweenOpts opts) {
     if (!o) return 0;

@@ -247,7 +247,7 @@ struct Pointer {
     bool dragging = false;
 };
 
-class UiSystem : public Subsystem {
+class UiSystem : public Subsystem, public Service {
 public:
     std::map<int, Pointer> pointers;
     std::vector<ObjectId> pressedLooks;  // buttons / toggles showing the pressed look
@@ -263,6 +263,7 @@ public:
     }
     void objectDestroyed(SceneObject* o) override { forget(o); }
     void sceneUnloaded() override { clear(); }
+    void engineReset() override { clear(); }
     void clear() {
         clearLooks();
         pointers.clear();
@@ -357,10 +358,7 @@ public:
     }
 };
 
-static UiSystem& sys() {
-    static UiSystem s;
-    return s;
-}
+static UiSystem& sys() { return engine().service<UiSystem>(); }
 
 void resetPointers() { sys().clear(); }
 
