@@ -1,4 +1,5 @@
-// Engine core costs: named messages, delayed calls, and a headless frame of a busy scene.
+// Engine core costs: named messages, delayed calls, a headless frame of a busy scene, and
+// checking that a held object still exists.
 //   lk_bench --benchmark_filter=Engine
 #include <benchmark/benchmark.h>
 #include "engine/core/Engine.h"
@@ -76,5 +77,30 @@ static void Engine_LoadSceneFile(benchmark::State& st) {
     engine().reset();
 }
 BENCHMARK(Engine_LoadSceneFile);
+
+// Whether a held object still exists, in a scene of 200 objects: by id, as the touch dispatcher
+// and the UI ask while a finger is down, against the scan of every object they used to make.
+static void heldObjectCheck(benchmark::State& st, bool byId) {
+    engine().reset();
+    SceneObject* held = nullptr;
+    for (int i = 0; i < 200; ++i) held = engine().createObject("o" + std::to_string(i));
+    const ObjectId id = held->id();
+    for (auto _ : st) {
+        bool alive = false;
+        if (byId) {
+            alive = engine().alive(id);
+        } else {
+            for (auto* x : engine().allObjects())
+                if (x == held) { alive = !x->destroyed(); break; }
+        }
+        benchmark::DoNotOptimize(alive);
+        if (!alive) st.SkipWithError("the held object is there");
+    }
+    engine().reset();
+}
+static void Engine_HeldObjectAliveById(benchmark::State& st) { heldObjectCheck(st, true); }
+static void Engine_HeldObjectAliveByScan(benchmark::State& st) { heldObjectCheck(st, false); }
+BENCHMARK(Engine_HeldObjectAliveById);
+BENCHMARK(Engine_HeldObjectAliveByScan);
 
 BENCHMARK_MAIN();
