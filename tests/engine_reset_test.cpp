@@ -110,3 +110,16 @@ TEST_F(EngineReset, TheLastDrawListIsDropped) {
     engine().reset();  // its commands point at objects that are gone now
     EXPECT_TRUE(DrawList::current().commands().empty());
 }
+
+TEST_F(EngineReset, WhatTheGameSetOnTheEngineGoesBackToAFreshRunsValues) {
+    Engine& e = engine();
+    e.timeScale = 0;
+    e.masterVolume = 0.25f;
+    e.keepScreenAwake = true;  // the main menu asks for it
+    e.quitRequested = true;
+    e.reset();
+    EXPECT_EQ(e.timeScale, 1.0f);
+    EXPECT_EQ(e.masterVolume, 1.0f);
+    EXPECT_FALSE(e.keepScreenAwake);
+    EXPECT_FALSE(e.quitRequested);
+}

@@ -73,6 +73,7 @@ void Engine::reset() {
     input_ = Input{};
     rng_.seed(1);
     quitRequested = false;
+    keepScreenAwake = false;
     onSceneLoaded = nullptr;
     onLoadError = nullptr;
     endOfFrameHooks.clear();
