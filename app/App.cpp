@@ -114,8 +114,8 @@ int bootEngine(const Options& o, std::string& err) {
     if (path.empty()) {
         log::warn("no home directory: progress is kept in memory only");
         p->openMemory();
-    } else if (!p->open(path)) {
-        log::warn("progress is kept in memory only this time");
+    } else {
+        p->open(path);  // on failure it says why in one line and keeps progress in memory
     }
     e.setPrefs(std::move(p));
     return 0;

@@ -5,6 +5,12 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <functional>
+#include <mutex>
+#include <thread>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
@@ -185,6 +191,9 @@ TEST_F(PrefsTest, DamagedFileIsKeptAsideAndStoreStartsEmpty) {
         {"below int", "{\"LastLevel\": -2147483649}"},
         {"bool value", "{\"Music\": true}"},
         {"empty file", ""},
+        // the JSON reader would stop at the NUL and take the rest for the end of the text
+        {"trailing NUL", std::string("{\"LastLevel\": 12}\0", 18)},
+        {"NUL inside", std::string("{\"LastLevel\": 12}\0{\"Sound\": 0}", 31)},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -216,6 +225,98 @@ TEST_F(PrefsTest, DamagedFileIsKeptAsideAndStoreStartsEmpty) {
         EXPECT_EQ(again.getInt("LastLevel"), 3);
         EXPECT_EQ(logLines().size(), 1u);
     }
+}
+
+TEST_F(PrefsTest, SomeBadValuesCostOnlyTheirOwnKeys) {
+    const std::string original =
+        "{\"LastLevel\": 12, \"Sound\": \"1\", \"level001.state\": 2, \"Music\": 1.5,\n"
+        " \"level002.state\": 2147483648, \"Vibration\": 0}";
+    writeBytes(file, original);
+    lk::Prefs p;
+    ASSERT_TRUE(p.open(file.string()));
+    const std::map<std::string, int> good = {{"LastLevel", 12}, {"level001.state", 2}, {"Vibration", 0}};
+    EXPECT_EQ(p.all(), good);
+    EXPECT_FALSE(p.dirty());  // already written back
+
+    auto names = listDir(dir);
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[0], "prefs.json");
+    ASSERT_EQ(names[1].rfind("prefs.json.damaged-", 0), 0u) << names[1];
+    EXPECT_EQ(readBytes(dir / names[1]), original);
+    EXPECT_EQ(nlohmann::json::parse(readBytes(file)).get<decltype(good)>(), good);
+
+    ASSERT_EQ(logLines().size(), 1u);
+    const std::string& line = logLines()[0];
+    EXPECT_NE(line.find((dir / names[1]).string()), std::string::npos) << line;
+    EXPECT_NE(line.find("\"Sound\""), std::string::npos) << line;
+    EXPECT_NE(line.find("\"Music\""), std::string::npos) << line;
+    EXPECT_NE(line.find("\"level002.state\""), std::string::npos) << line;
+
+    // the next start finds a clean store and says nothing
+    lk::Prefs again;
+    ASSERT_TRUE(again.open(file.string()));
+    EXPECT_EQ(again.all(), good);
+    EXPECT_EQ(logLines().size(), 1u);
+}
+
+TEST_F(PrefsTest, OnlyARegularFileIsReadOrReplaced) {
+    // the old reader waited for ever on a FIFO: fail loudly instead of hanging the suite
+    std::mutex m;
+    std::condition_variable cv;
+    bool done = false;
+    std::thread watchdog([&] {
+        std::unique_lock lock(m);
+        if (!cv.wait_for(lock, std::chrono::seconds(20), [&] { return done; })) {
+            std::fprintf(stderr, "Prefs::open blocked on a path that is not a regular file\n");
+            std::abort();
+        }
+    });
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        std::function<void(const fs::path&)> unchanged;
+    };
+    const std::string big = "{\"LastLevel\": 3}" + std::string(lk::Prefs::kMaxBytes + 1 - 16, ' ');
+    const Case cases[] = {
+        {"FIFO", [](const fs::path& f) { ASSERT_EQ(mkfifo(f.c_str(), 0600), 0); },
+         [](const fs::path& f) { EXPECT_TRUE(fs::is_fifo(f)); }},
+        {"directory", [](const fs::path& f) { fs::create_directory(f); fs::create_directory(f / "inside"); },
+         [](const fs::path& f) { EXPECT_TRUE(fs::is_directory(f / "inside")); }},
+        {"device", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); },
+         [](const fs::path& f) { EXPECT_EQ(fs::read_symlink(f), "/dev/zero"); }},
+        {"over 1 MB", [&](const fs::path& f) { writeBytes(f, big); },
+         [&](const fs::path& f) { EXPECT_EQ(readBytes(f), big); }},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
+        lk::log::clearCaptured();
+        c.make(file);
+        lk::Prefs p;
+        EXPECT_FALSE(p.open(file.string()));
+        ASSERT_EQ(logLines().size(), 1u);
+        EXPECT_NE(logLines()[0].find(file.string()), std::string::npos) << logLines()[0];
+        EXPECT_NE(logLines()[0].find("memory"), std::string::npos) << logLines()[0];
+        // the run goes on in memory and never touches the path
+        p.setInt("LastLevel", 9);
+        EXPECT_EQ(p.getInt("LastLevel"), 9);
+        EXPECT_TRUE(p.flush());
+        EXPECT_EQ(listDir(dir), std::vector<std::string>{"prefs.json"});
+        c.unchanged(file);
+    }
+    {
+        std::lock_guard lock(m);
+        done = true;
+    }
+    cv.notify_one();
+    watchdog.join();
+
+    // exactly the cap is still a store
+    for (auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
+    writeBytes(file, big.substr(0, lk::Prefs::kMaxBytes));
+    lk::Prefs p;
+    ASSERT_TRUE(p.open(file.string()));
+    EXPECT_EQ(p.getInt("LastLevel"), 3);
 }
 
 TEST_F(PrefsTest, SettingAsideNeverReplacesAnEarlierCopy) {

@@ -1,8 +1,10 @@
 #include "engine/prefs/Prefs.h"
+#include "engine/core/FileText.h"
 #include "engine/core/Log.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -79,52 +81,39 @@ bool writeAll(int fd, const std::string& data) {
     return true;
 }
 
-enum class Read { Ok, Missing, Error };
+}  // namespace
 
-Read readFile(const std::string& path, std::string& out, std::string& error) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) return Read::Missing;
-        error = "cannot read " + path + ": " + errnoText();
-        return Read::Error;
+// A whole-file fault (not JSON, not an object, a NUL byte) sets `damage`; a value that is not an
+// int costs only its own key, named in `bad`.
+Prefs::Parsed Prefs::parse(const std::string& text) {
+    Parsed r;
+    if (int line = lineOfNul(text)) {
+        r.damage = "a NUL byte on line " + std::to_string(line);
+        return r;
     }
-    char buf[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            error = "cannot read " + path + ": " + errnoText();
-            ::close(fd);
-            return Read::Error;
-        }
-        if (n == 0) break;
-        out.append(buf, size_t(n));
-    }
-    ::close(fd);
-    return Read::Ok;
-}
-
-// Empty string when `text` is a valid store; otherwise what is wrong with it.
-std::string parseStore(const std::string& text, std::map<std::string, int>& out) {
     auto doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded()) return "not valid JSON";
-    if (!doc.is_object()) return "not a JSON object";
+    if (doc.is_discarded()) { r.damage = "not valid JSON"; return r; }
+    if (!doc.is_object()) { r.damage = "not a JSON object"; return r; }
     for (auto& [key, v] : doc.items()) {
-        long long n;
+        std::string what;
+        long long n = 0;
         if (v.is_number_unsigned()) {
             auto u = v.get<unsigned long long>();
-            if (u > static_cast<unsigned long long>(INT_MAX)) return "value of \"" + key + "\" out of range";
-            n = static_cast<long long>(u);
+            if (u > static_cast<unsigned long long>(INT_MAX)) what = "out of range";
+            else n = static_cast<long long>(u);
         } else if (v.is_number_integer()) {
             n = v.get<long long>();
+            if (n < INT_MIN || n > INT_MAX) what = "out of range";
         } else {
-            return "value of \"" + key + "\" is not an integer";
+            what = "not an integer";
         }
-        if (n < INT_MIN || n > INT_MAX) return "value of \"" + key + "\" out of range";
-        out[key] = static_cast<int>(n);
+        if (what.empty()) r.values[key] = static_cast<int>(n);
+        else r.bad.push_back("value of \"" + shortQuote(key) + "\" " + what);
     }
-    return {};
+    return r;
 }
+
+namespace {
 
 bool exists(const std::string& path) {
     struct stat st {};
@@ -195,7 +184,7 @@ std::string Prefs::defaultPath() {
 }
 
 bool Prefs::fail(const std::string& why) {
-    log::error("prefs: " + why + "; preferences will not be saved");
+    log::error("prefs: " + why + "; progress is kept in memory only this time");
     values_.clear();
     memory_ = true;
     return false;
@@ -215,25 +204,45 @@ bool Prefs::open(const std::string& path) {
     if (::access(dir.c_str(), W_OK | X_OK) != 0) return fail("cannot write to " + dir + ": " + errnoText());
     removeStaleTemps(path);
 
-    std::string text;
-    switch (readFile(path, text, error)) {
-    case Read::Missing: memory_ = false; return true;
-    case Read::Error: return fail(error);
-    case Read::Ok: break;
+    FileText file = readRegularFile(path, kMaxBytes);
+    switch (file.status) {
+    case FileText::Missing: memory_ = false; return true;
+    case FileText::Ok: break;
+    // Not ours to rename or replace: a FIFO, a device, a directory, or something far bigger
+    // than any store. It stays exactly as it is.
+    case FileText::NotRegular:
+    case FileText::TooBig:
+    case FileText::Error: return fail(file.error);
     }
-    std::map<std::string, int> loaded;
-    std::string damage = parseStore(text, loaded);
-    if (damage.empty()) {
-        values_ = std::move(loaded);
+    Parsed parsed = parse(file.text);
+    if (parsed.damage.empty() && parsed.bad.empty()) {
+        values_ = std::move(parsed.values);
         memory_ = false;
         return true;
+    }
+    std::string damage = parsed.damage;
+    if (damage.empty()) {
+        const size_t shown = std::min<size_t>(parsed.bad.size(), 3);
+        for (size_t i = 0; i < shown; ++i) damage += (i ? ", " : "") + parsed.bad[i];
+        if (parsed.bad.size() > shown) damage += " and " + std::to_string(parsed.bad.size() - shown) + " more";
     }
     std::string aside;
     if (!setAside(path, aside, error)) return fail(path + " is damaged (" + damage + ") and " + error);
     syncDir(dir, error);  // best effort: the damaged copy is safe either way
-    log::warn("prefs: " + path + " is damaged (" + damage + "); kept it as " + aside +
-              " and started from defaults");
     memory_ = false;
+    if (!parsed.damage.empty()) {
+        log::warn("prefs: " + path + " is damaged (" + damage + "); kept it as " + aside +
+                  " and started from defaults");
+        return true;
+    }
+    // Only some values are bad: the player keeps the rest of their progress.
+    values_ = std::move(parsed.values);
+    log::warn("prefs: " + path + " is damaged (" + damage + "); kept it as " + aside + " and kept its " +
+              std::to_string(values_.size()) + " good values");
+    if (!values_.empty()) {
+        dirty_ = true;
+        flush();  // the good values are on disk again at once; a failure retries at the next flush
+    }
     return true;
 }
 
@@ -273,10 +282,19 @@ bool Prefs::writeFile(std::string& error) {
     std::string tmp = path_ + ".tmp-" + std::to_string(::getpid());
     std::string data = nlohmann::json(values_).dump(2) + "\n";
 
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // Something that is not a regular file took the store's name while the game ran: leave it.
+    struct stat st {};
+    if (::stat(path_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        error = path_ + " is no longer a regular file; not replacing it";
+        return false;
+    }
+    // A fresh file every time: a leftover of that name (a FIFO, say) is never opened.
+    ::unlink(tmp.c_str());
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::open(tmp.c_str(), flags, 0600);
     if (fd < 0 && errno == ENOENT) {  // the directory was removed while the game ran
         if (!makeDirs(dir, error)) return false;
-        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        fd = ::open(tmp.c_str(), flags, 0600);
     }
     if (fd < 0) {
         error = "cannot create " + tmp + ": " + errnoText();

@@ -1,7 +1,9 @@
 #pragma once
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace lk {
 
@@ -16,9 +18,11 @@ public:
 
     // Load the store from `path`, creating its directory (0700) when missing. A missing file is an
     // empty store. A damaged file is set aside as <path>.damaged-<time>, never overwritten, and the
-    // store starts empty (one warning). Returns false when the directory cannot be created or
-    // used, or the file cannot be read or set aside: the store is then empty and in memory only,
-    // so nothing on disk is touched.
+    // store starts empty (one warning); when only some values are bad, the good ones are kept
+    // and written back at once. Returns false when the directory cannot be created or used, the
+    // path is not a regular file (a FIFO, a device, a directory), the file is over kMaxBytes, or
+    // it cannot be read or set aside: the store is then empty and in memory only, so nothing on
+    // disk is touched.
     bool open(const std::string& path);
     void openMemory();  // no file at all (tests, temporary runs)
     // A fresh store with no file behind it.
@@ -35,6 +39,16 @@ public:
     // data stays dirty so the next flush retries.
     bool flush();
     const std::map<std::string, int>& all() const { return values_; }
+
+    // A store file bigger than this is not one of ours (a full game's progress is a few KB).
+    static constexpr std::size_t kMaxBytes = 1 << 20;
+    struct Parsed {
+        std::map<std::string, int> values;  // every good key
+        std::vector<std::string> bad;       // one line per key whose value is not an int
+        std::string damage;                 // the whole text is unusable: why
+    };
+    // The store's text as open() reads it.
+    static Parsed parse(const std::string& text);
 
 private:
     bool fail(const std::string& why);  // open() failure: log, fall back to memory
