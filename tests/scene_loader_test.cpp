@@ -139,6 +139,10 @@ TEST_F(Loader, BadFilesReportFileLineObjectAndField) {
         {"tpl_self_child.json", {"tpl_self_child.json:2:", "crate/inner/inner", "nest more than 32 deep"}},
         {"tpl_too_many.json", {"tpl_too_many.json:4:", "more than 10000 objects"}},
         {"tpl_template_field.json", {"tpl_template_field.json:4:", "object 'user'", "T_Field.n", "expected an integer"}},
+        {"sound_too_long.json", {"sound_too_long.json: sound 'forever'", "longer than 60 s in all"}},
+        {"sound_too_deep.json", {"sound_too_deep.json: sound 'deep'", "nest more than 8 deep"}},
+        {"nul_byte.json", {"nul_byte.json:4: a NUL byte"}},
+        {"long_token.json", {"long_token.json:3:", "syntax error", "xxxxx..."}},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -146,6 +150,8 @@ TEST_F(Loader, BadFilesReportFileLineObjectAndField) {
         auto errs = l.validate(bad(c.file));
         ASSERT_FALSE(errs.empty());
         for (auto& p : c.parts) EXPECT_NE(errs[0].find(p), std::string::npos) << "missing '" << p << "' in: " << errs[0];
+        // offending text is quoted short, however long it is in the file
+        EXPECT_LT(errs[0].size(), 300u) << errs[0];
         // loading it is the same error, as an exception
         try {
             engine().loadSceneFile(bad(c.file));

@@ -97,10 +97,43 @@ TEST(Synth, BadDefinitionsSayWhatIsWrongWithoutBlowingUp) {
         {R"({"parts": 3})", 0},
         {R"({"wav": "resources/x.wav"})", 0},
         {R"("click")", 0},
+        // lists each under the cap, nested: the whole is still cut at 60 s
+        {R"({"parts": [{"parts": [{"tone": 440, "length": 50}]}, {"parts": [{"tone": 330, "length": 50}]}]})",
+         (size_t)(synth::kMaxSeconds * kRate)},
+        {R"({"parts": [{"parts": [{"tone": 1, "length": 40}], "length": 60}, {"parts": [{"tone": 1, "length": 40}], "length": 60}]})",
+         (size_t)(synth::kMaxSeconds * kRate)},
+        {R"({"parts": [{"parts": [{"parts": [{"parts": [{"parts": [{"parts": [{"parts": [{"parts": [{"parts": [{"tone": 440}]}]}]}]}]}]}]}]}]})",
+         (size_t)(0.2 * kRate) + 1},
     };
     for (auto& c : cases) {
         auto r = synth::render(json::parse(c.desc), kRate);
         EXPECT_FALSE(r.error.empty()) << c.desc;
         EXPECT_LE(r.samples.size(), c.maxSamples) << c.desc;
     }
+}
+
+TEST(Synth, LimitsCountNestedPartsAndDepth) {
+    struct Case { const char* desc; const char* error; };  // error: "" when within the limits
+    const Case cases[] = {
+        {R"({"tone": 440, "length": 60})", ""},
+        {R"({"parts": [{"tone": 440, "length": 30}, {"parts": [{"tone": 440, "length": 30}]}]})", ""},
+        {R"({"parts": [{"tone": 440, "length": 30}, {"parts": [{"tone": 440, "length": 31}]}]})", "60 s"},
+        {R"({"tone": 440, "length": 61})", "60 s"},
+        {R"({"parts": [{"tone": 440}], "length": 1e300})", "60 s"},
+        // an explicit length cuts what is played, not what is made
+        {R"({"parts": [{"tone": 440, "length": 50}, {"tone": 440, "length": 50}], "length": 1})", "60 s"},
+        {R"({"parts": [{"parts": [{"parts": [{"parts": [{"parts": [{"parts": [{"parts": [{"parts": [{"tone": 1}]}]}]}]}]}]}]}]})", ""},
+        {R"({"parts": [{"parts": [{"parts": [{"parts": [{"parts": [{"parts": [{"parts": [{"parts": [{"parts": []}]}]}]}]}]}]}]}]})", "deep"},
+    };
+    for (auto& c : cases) {
+        std::string err = synth::checkLimits(json::parse(c.desc));
+        if (!*c.error) EXPECT_EQ(err, "") << c.desc;
+        else EXPECT_NE(err.find(c.error), std::string::npos) << c.desc << ": " << err;
+        EXPECT_LE(synth::lengthOf(json::parse(c.desc)), synth::kMaxSeconds) << c.desc;
+    }
+    // a thousand parts of a minute each: answered without adding them all up
+    json many = {{"parts", json::array()}};
+    for (int i = 0; i < 1000; ++i) many["parts"].push_back({{"tone", 440}, {"length", 60}});
+    EXPECT_NE(synth::checkLimits(many), "");
+    EXPECT_EQ(synth::lengthOf(many), synth::kMaxSeconds);
 }

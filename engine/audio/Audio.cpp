@@ -2,8 +2,10 @@
 #include "engine/audio/Clips.h"
 #include "engine/audio/Synth.h"
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include "engine/core/Engine.h"
+#include "engine/core/FileText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/scene/SceneLoader.h"
@@ -18,7 +20,9 @@ AudioBackend*& audioBackend() {
 AudioClips& AudioClips::get() { return engine().service<AudioClips>(); }
 
 
-void AudioClips::define(const std::string& name, const nlohmann::json& desc, const std::string& file) {
+std::string AudioClips::define(const std::string& name, const nlohmann::json& desc, const std::string& file) {
+    if (std::string why = synth::checkLimits(desc); !why.empty())
+        return "sound '" + shortQuote(name) + "': " + why;
     ClipDef c;
     c.name = name;
     c.desc = desc;
@@ -32,20 +36,27 @@ void AudioClips::define(const std::string& name, const nlohmann::json& desc, con
     }
     c.length = synth::lengthOf(desc);
     clips_[name] = c;
+    return {};
 }
 
 const ClipDef* AudioClips::find(const std::string& name) {
     if (!loadedShared_) {
         loadedShared_ = true;
         std::string path = engine().resourcesDir() + "/sounds.json";
-        std::ifstream in(path);
-        if (in) {
-            auto j = nlohmann::json::parse(in, nullptr, false, true);
-            if (j.is_object()) {
-                for (auto it = j.begin(); it != j.end(); ++it)
-                    if (!clips_.count(it.key())) define(it.key(), it.value(), path);
-            } else {
-                log::warn(path + ": not a JSON object of sounds");
+        if (std::filesystem::exists(path)) {
+            try {
+                json j = SceneLoader::readAnnotated(path);
+                if (!j.is_object()) throw LoadError(path + ":1: not a JSON object of sounds");
+                for (auto it = j.begin(); it != j.end(); ++it) {
+                    if (it.key().starts_with("@") || clips_.count(it.key())) continue;
+                    std::string err = define(it.key(), SceneLoader::withoutAnnotations(it.value()), path);
+                    if (!err.empty()) {
+                        int line = it->is_object() ? it->value("@line", 1) : 1;
+                        log::error(path + ":" + std::to_string(line) + ": " + err + "; it stays silent");
+                    }
+                }
+            } catch (const LoadError& e) {
+                log::error(std::string(e.what()) + "; the shared sounds stay silent");
             }
         }
     }
@@ -55,7 +66,9 @@ const ClipDef* AudioClips::find(const std::string& name) {
 
 static SectionRegistrar soundsSection("sounds", [](const nlohmann::json& v, const std::string& file) {
     if (!v.is_object()) throw LoadError(file + ": \"sounds\" maps names to sound definitions");
-    for (auto it = v.begin(); it != v.end(); ++it) AudioClips::get().define(it.key(), it.value(), file);
+    for (auto it = v.begin(); it != v.end(); ++it)
+        if (std::string err = AudioClips::get().define(it.key(), it.value(), file); !err.empty())
+            throw LoadError(file + ": " + err);
 });
 
 static ShorthandRegistrar audioShort("audio", [](const nlohmann::json& v) {

@@ -19,7 +19,8 @@ struct ClipDef {
 class AudioClips : public Service {
 public:
     static AudioClips& get();
-    void define(const std::string& name, const nlohmann::json& desc, const std::string& file);
+    // Empty when defined; otherwise what is wrong, naming the sound (the caller adds the file).
+    std::string define(const std::string& name, const nlohmann::json& desc, const std::string& file);
     const ClipDef* find(const std::string& name);  // loads resources/sounds.json on first use
     void clear() { clips_.clear(); loadedShared_ = false; }
     void engineReset() override { clear(); }

@@ -16,19 +16,27 @@ float num(const nlohmann::json& d, const char* k, float def) {
 
 enum class Wave { Sine, Square, Triangle, Saw };
 
-void renderPart(const nlohmann::json& d, int rate, float gain, std::vector<int16_t>& out, std::string& err, uint32_t& noiseState) {
+struct Budget {
+    size_t cap;          // samples the whole definition may make
+    bool cut = false;    // it wanted more
+};
+
+void renderPart(const nlohmann::json& d, int rate, float gain, std::vector<int16_t>& out, std::string& err,
+                uint32_t& noiseState, Budget& budget, int depth) {
     if (!d.is_object()) { err = "a sound part must be an object"; return; }
     if (d.contains("parts")) {
         if (!d["parts"].is_array()) { err = "\"parts\" must be a list"; return; }
+        if (depth >= kMaxDepth) { err = "parts nest more than " + std::to_string(kMaxDepth) + " deep"; return; }
         size_t start = out.size();
         float g = gain * std::clamp(num(d, "volume", 1), 0.0f, 1.0f);
         for (auto& p : d["parts"]) {
-            renderPart(p, rate, g, out, err, noiseState);
-            if (out.size() - start > (size_t)(kMaxSeconds * rate)) break;
+            if (budget.cut) break;
+            renderPart(p, rate, g, out, err, noiseState, budget, depth + 1);
         }
         // an explicit length on a list of parts wins, as it does for the clip's length
         if (d.contains("length") && d["length"].is_number()) {
             size_t want = (size_t)std::lround(std::clamp(num(d, "length", 0), 0.0f, kMaxSeconds) * rate);
+            if (start + want > budget.cap) { want = budget.cap - start; budget.cut = true; }
             out.resize(start + want, 0);
         }
         return;
@@ -38,6 +46,7 @@ void renderPart(const nlohmann::json& d, int rate, float gain, std::vector<int16
     if (!(len >= 0)) { err = "length must not be negative"; len = 0; }
     if (len > kMaxSeconds) { err = "length longer than 60 s is cut"; len = kMaxSeconds; }
     size_t n = (size_t)std::lround(len * rate);
+    if (out.size() + n > budget.cap) { n = budget.cap - out.size(); budget.cut = true; }
 
     float f0 = 0, f1 = 0;
     bool noise = false;
@@ -91,23 +100,69 @@ void renderPart(const nlohmann::json& d, int rate, float gain, std::vector<int16
 
 }  // namespace
 
-float lengthOf(const nlohmann::json& d) {
+namespace {
+
+// Seconds of sound the definition makes, nested parts included, up to `limit` (further parts are
+// not looked at: the answer is "too long" already). A depth beyond kMaxDepth gives -1.
+double total(const nlohmann::json& d, int depth, double limit) {
+    if (!d.is_object()) return 0;
+    const auto len = d.find("length");
+    const bool hasLen = len != d.end() && len->is_number();
+    if (d.contains("parts") && d["parts"].is_array()) {
+        if (depth >= kMaxDepth) return -1;
+        double t = 0;
+        for (auto& p : d["parts"]) {
+            double pt = total(p, depth + 1, limit - t);
+            if (pt < 0) return -1;
+            t += pt;
+            if (t > limit) break;
+        }
+        // the parts are all made, then cut or padded to the list's own length
+        return hasLen ? std::max(t, len->get<double>()) : t;
+    }
+    if (!hasLen) return 0.2;
+    double l = len->get<double>();
+    return l > 0 ? l : 0;
+}
+
+// The clip length rule: an explicit length wins, else the parts one after another.
+double rawLength(const nlohmann::json& d, int depth) {
     if (d.is_object()) {
-        if (d.contains("length") && d["length"].is_number()) return d["length"].get<float>();
+        if (d.contains("length") && d["length"].is_number()) return d["length"].get<double>();
         if (d.contains("parts") && d["parts"].is_array()) {
-            float t = 0;
-            for (auto& p : d["parts"]) t += lengthOf(p);
+            double t = 0;
+            if (depth < kMaxDepth)
+                for (auto& p : d["parts"]) {
+                    t += rawLength(p, depth + 1);
+                    if (t > kMaxSeconds) break;
+                }
             return t;
         }
     }
-    return 0.2f;
+    return 0.2;
+}
+
+}  // namespace
+
+float lengthOf(const nlohmann::json& d) {
+    double t = rawLength(d, 0);
+    return (float)std::clamp(t, 0.0, (double)kMaxSeconds);
+}
+
+std::string checkLimits(const nlohmann::json& d) {
+    double t = total(d, 0, kMaxSeconds);
+    if (t < 0) return "parts nest more than " + std::to_string(kMaxDepth) + " deep";
+    if (t > kMaxSeconds) return "longer than 60 s in all, nested parts included";
+    return {};
 }
 
 Result render(const nlohmann::json& desc, int sampleRate) {
     Result r;
     if (sampleRate <= 0) { r.error = "sample rate must be positive"; return r; }
     uint32_t noiseState = 0x1234567u;  // the same burst every time
-    renderPart(desc, sampleRate, 1.0f, r.samples, r.error, noiseState);
+    Budget budget{(size_t)(kMaxSeconds * sampleRate)};
+    renderPart(desc, sampleRate, 1.0f, r.samples, r.error, noiseState, budget, 0);
+    if (budget.cut && r.error.empty()) r.error = "longer than 60 s in all; cut";
     return r;
 }
 

@@ -15,14 +15,20 @@
 namespace lk::synth {
 
 constexpr float kMaxSeconds = 60;  // a typo in a scene file must not eat the memory
+constexpr int kMaxDepth = 8;       // parts inside parts: the game's sounds go one deep
 
 struct Result {
     std::vector<int16_t> samples;  // mono
     std::string error;             // set when part of the sound definition was not understood
 };
 
-// Seconds the sound definition lasts (the same rule the engine uses for clip lengths).
+// Seconds the sound definition lasts (the same rule the engine uses for clip lengths), at most
+// kMaxSeconds.
 float lengthOf(const nlohmann::json& desc);
+// Empty when the definition is within the limits; otherwise why not. Everything the synthesiser
+// would make counts, nested parts included, so a short file cannot describe an hour of sound.
+std::string checkLimits(const nlohmann::json& desc);
+// Never makes more than kMaxSeconds in all, nor follows parts deeper than kMaxDepth.
 Result render(const nlohmann::json& desc, int sampleRate);
 
 }  // namespace lk::synth

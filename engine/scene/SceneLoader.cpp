@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include "engine/core/FileText.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneExpand.h"
 
@@ -82,6 +83,14 @@ struct AnnotatingSax : nlohmann::json_sax<json> {
         // keep only the readable tail of the library's message
         auto p = err.find("syntax error");
         if (p != std::string::npos) err = err.substr(p);
+        // the library quotes the whole token it stopped at, which may be a line of megabytes
+        const std::string lastRead = "; last read: '";
+        if (auto q = err.find(lastRead); q != std::string::npos) {
+            size_t from = q + lastRead.size(), to = err.find("'; expected ", from);
+            if (to == std::string::npos) to = err.rfind('\'');
+            if (to == std::string::npos || to < from) to = err.size();
+            err = err.substr(0, from) + shortQuote(std::string_view(err).substr(from, to - from)) + err.substr(to);
+        }
         return false;
     }
 };
@@ -203,9 +212,16 @@ void mergeObject(json& base, const json& over, const std::string& where) {
 json SceneLoader::withoutAnnotations(const json& v) { return stripAnnotations(v); }
 
 json SceneLoader::readAnnotated(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw LoadError(path + ": cannot read the file");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    FileText f = readRegularFile(path, kMaxFileBytes);
+    if (f.status == FileText::TooBig) throw LoadError(path + ": larger than 4 MB");
+    if (f.status != FileText::Ok) throw LoadError(path + ": cannot read the file" +
+                                                  (f.status == FileText::NotRegular ? " (not a regular file)" : ""));
+    return parseAnnotated(f.text, path);
+}
+
+json SceneLoader::parseAnnotated(const std::string& text, const std::string& path) {
+    // the JSON reader takes a NUL for the end of the text and would drop the rest unseen
+    if (int nul = lineOfNul(text)) throw LoadError(path + ":" + std::to_string(nul) + ": a NUL byte");
     int line = 1;
     AnnotatingSax sax(&line);
     LineIter b{text.data(), &line}, e{text.data() + text.size(), &line};

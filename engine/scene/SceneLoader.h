@@ -23,7 +23,10 @@ public:
     std::vector<std::string> validate(const std::string& path);
 
     // Read JSON with comments; every JSON object gets "@line" (and "@file" on object entries).
+    // Only a regular file of at most kMaxFileBytes, with no NUL byte.
     static json readAnnotated(const std::string& path);
+    static json parseAnnotated(const std::string& text, const std::string& path);
+    static constexpr size_t kMaxFileBytes = 4 << 20;
     // A value without the "@..." annotations readAnnotated adds.
     static json withoutAnnotations(const json& v);
     // The file after includes, templates, removals and "set" overrides are applied.
