@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneLoader.h"
+#include "scripts/Help/LevelsHelp.h"
 
 namespace fs = std::filesystem;
 
@@ -150,6 +151,15 @@ int validateScenes(bool print) {
         }
     }
     if (print) std::cerr << files.size() << " scene files checked, " << bad << " with errors\n";
+    // the shipped hint files, read as the game reads them
+    int badHints = 0;
+    for (const char* name : {"HelpEn", "HelpRu"}) {
+        auto errs = checkHintFile(e.resourcesDir() + "/" + name + ".json");
+        badHints += (int)errs.size();
+        if (print) for (auto& m : errs) std::cerr << m << "\n";
+    }
+    if (print) std::cerr << "2 hint files checked, " << badHints << " problems\n";
+    bad += badHints;
     LevelReport levels = checkLevels();
     if (print) {
         for (auto& m : levels.problems) std::cerr << m << "\n";

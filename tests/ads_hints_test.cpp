@@ -1,6 +1,7 @@
 // The ads service and the level hints, driven by the engine's clock and the simulated network.
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include "engine/ads/AdNetwork.h"
@@ -283,4 +284,69 @@ TEST(Hints, ShippedFilesAreValidWithTheSameLevelKeys) {
         }
     }
     EXPECT_EQ(keys[0], keys[1]);
+}
+
+namespace {
+const std::string kHints = std::string(LK_SOURCE_DIR) + "/tests/hints/";
+}
+
+TEST(HintFile, TakesCommentsAsSceneFilesDo) {
+    StringStringDictionaryArray arr;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(arr.load(kHints + "comments.json", errors));
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    auto d = arr.GetItemsDictionary();
+    EXPECT_EQ(d, (std::map<std::string, std::string>{
+                     {"7", "Look under the mat."}, {"12", "Count the birds: http://example.org/ stays text"}}));
+    EXPECT_TRUE(checkHintFile(kHints + "comments.json").empty());
+}
+
+TEST(HintFile, EveryFaultIsReportedWithItsFileAndLine) {
+    std::string big = std::string(LK_BINARY_DIR) + "/hint_too_big.json";
+    std::ofstream(big) << "{ \"items\": [] }" << std::string(4 << 20, ' ');
+    struct Case {
+        std::string file;
+        std::vector<std::string> errors;  // a part of each error, in order
+    };
+    const std::vector<Case> cases = {
+        {kHints + "bad_key.json",
+         {"bad_key.json:4: item 2: \"key\" must be text, not 12", "bad_key.json:6: item 4: no \"value\"",
+          "bad_key.json:6: item 5 must be {\"key\": text, \"value\": text}, not \"a text\"",
+          "bad_key.json:8: item 6: unknown key 'voice'"}},
+        {kHints + "not_levels.json",
+         {"not_levels.json:4: key '07' is not a level number", "not_levels.json:5: key '999' is not a level number",
+          "not_levels.json:6: key '7' again (first on line 3)"}},
+        {kHints + "no_items.json", {"no_items.json:1: a hint file is {\"items\""}},
+        {kHints + "nul_byte.json", {"nul_byte.json:2: a NUL byte"}},
+        {kHints + "long_line.json", {"long_line.json:3: syntax error"}},
+        {big, {"hint_too_big.json: larger than 4 MB"}},
+        {kHints + "missing.json", {"missing.json"}},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        auto errors = checkHintFile(c.file);
+        ASSERT_EQ(errors.size(), c.errors.size()) << (errors.empty() ? "" : errors.front());
+        for (size_t i = 0; i < errors.size(); ++i) {
+            EXPECT_NE(errors[i].find(c.errors[i]), std::string::npos) << errors[i];
+            // offending text is quoted, never whole: 80 characters at most
+            EXPECT_LT(errors[i].size(), c.file.size() + 200) << errors[i];
+        }
+    }
+    std::filesystem::remove(big);
+}
+
+TEST_F(AdsFixture, ABadHintEntryCostsOnlyItsOwnLevel) {
+    std::string root = std::string(LK_BINARY_DIR) + "/ads_bad_entry_root";
+    std::filesystem::create_directories(root + "/resources");
+    std::filesystem::copy_file(kHints + "bad_key.json", root + "/resources/HelpEn.json",
+                               std::filesystem::copy_options::overwrite_existing);
+    engine().setRoot(root);
+    engine().systemLanguage = "English";
+    engine().prefs().setInt("LastLevel", 12);
+    engine().loadSceneFile(kDir + "help.json");
+    run(4.5);
+    EXPECT_TRUE(engine().findAny("Canvas/helpButton")->activeSelf());
+    EXPECT_TRUE(logged("HelpEn.json:4: item 2: \"key\" must be text"));
+    engine().findComponent<LevelsHelp>()->showHelpWithFinishedRewarded();
+    EXPECT_EQ(engine().findAny("Canvas/helpPanel/scroll/stage/label")->get<Text>()->text, "Count the birds.");
 }

@@ -17,3 +17,7 @@ add_test(NAME level_table_generator_rejects_faults COMMAND sh -c
   "'${CMAKE_COMMAND}' -DIN='${CMAKE_SOURCE_DIR}/tests/scenes/levels/bad_table.txt' -DOUT=bad_table.cpp -DCOUNT=4 -P '${CMAKE_SOURCE_DIR}/tools/level_table.cmake' 2>err4.txt; rc=$?; cat err4.txt; test $rc -ne 0 && test ! -e bad_table.cpp && grep -q 'bad_table.txt:4: Level001 is already listed on line 2' err4.txt && grep -q \"bad_table.txt:5: 'level003' is not a level scene name\" err4.txt")
 add_test(NAME level_table_generator_counts_levels COMMAND sh -c
   "'${CMAKE_COMMAND}' -DIN='${CMAKE_SOURCE_DIR}/scenes/levels.txt' -DOUT=short_table.cpp -DCOUNT=132 -P '${CMAKE_SOURCE_DIR}/tools/level_table.cmake' 2>err5.txt; rc=$?; cat err5.txt; test $rc -ne 0 && grep -q 'levels.txt:[0-9]*: the table lists 131 levels; the game has 132' err5.txt")
+
+# --validate reads the shipped hint files as the game does and names each fault's line.
+add_test(NAME app_validate_hint_files COMMAND sh -c
+  "LATCHKEY_ROOT='${CMAKE_SOURCE_DIR}/tests/hints/root' '$<TARGET_FILE:latchkey>' --validate 2>err6.txt; rc=$?; cat err6.txt; test $rc -eq 1 && grep -q 'resources/HelpEn.json:3: item 1: \"key\" must be text, not 1$' err6.txt && ! grep -q HelpRu err6.txt")

@@ -30,6 +30,38 @@ def level_table():
     return table
 
 
+def without_comments(text):
+    """The text with // and /* */ comments blanked out (newlines kept, so JSON errors keep their
+    line), as the game's own reader allows them; a "//" inside a string stays."""
+    out, i, n, in_string = [], 0, len(text), False
+    while i < n:
+        c = text[i]
+        if in_string:
+            out.append(c)
+            if c == "\\" and i + 1 < n:
+                out.append(text[i + 1])
+                i += 1
+            elif c == '"':
+                in_string = False
+        elif c == '"':
+            in_string = True
+            out.append(c)
+        elif text.startswith("//", i):
+            end = text.find("\n", i)
+            i = n if end < 0 else end
+            continue
+        elif text.startswith("/*", i):
+            end = text.find("*/", i + 2)
+            end = n if end < 0 else end + 2
+            out.append("".join(ch for ch in text[i:end] if ch == "\n"))
+            i = end
+            continue
+        else:
+            out.append(c)
+        i += 1
+    return "".join(out)
+
+
 def build():
     table = level_table()
     en, ru, problems = [], [], []
@@ -41,7 +73,7 @@ def build():
         if scene not in table:
             continue  # a scene the table never reaches has no level number to key a hint by
         try:
-            hint = json.load(open(path, encoding="utf-8"))
+            hint = json.loads(without_comments(open(path, encoding="utf-8").read()))
         except ValueError as e:
             problems.append(f"{path}: {e}")
             continue

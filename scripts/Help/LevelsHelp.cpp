@@ -1,15 +1,17 @@
 #include "scripts/Help/LevelsHelp.h"
 #include <cctype>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include "engine/core/Engine.h"
+#include "engine/core/FileText.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/scene/SceneLoader.h"
 #include "engine/text/Text.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Ui.h"
 #include "scripts/managers/AdsManager.h"
 #include "scripts/managers/ProgressManager.h"
+#include "scripts/managers/ScenesManager.h"
 
 namespace lk {
 
@@ -25,20 +27,112 @@ std::map<std::string, std::string> StringStringDictionaryArray::GetItemsDictiona
     return d;
 }
 
-bool StringStringDictionaryArray::parse(const std::string& text, std::string& error) {
+namespace {
+
+std::string lineOf(const json& j, int def) { return std::to_string(j.is_object() ? j.value("@line", def) : def); }
+
+// What a fault quotes: a value briefly, never a whole nested structure.
+std::string describe(const json& v) {
+    if (v.is_object()) return "an object";
+    if (v.is_array()) return "a list";
+    return shortQuote(v.dump());
+}
+
+// The text of one field of an item, or a fault naming the item and quoting what is there.
+bool textField(const json& item, const char* name, size_t index, const std::string& at, std::string& out,
+               std::vector<std::string>& errors) {
+    std::string who = at + "item " + std::to_string(index + 1) + ": ";
+    auto it = item.find(name);
+    if (it == item.end()) {
+        errors.push_back(who + "no \"" + name + "\"");
+        return false;
+    }
+    if (!it->is_string()) {
+        errors.push_back(who + "\"" + name + "\" must be text, not " + describe(*it));
+        return false;
+    }
+    out = it->get<std::string>();
+    return true;
+}
+
+}  // namespace
+
+bool StringStringDictionaryArray::read(const std::string& text, const std::string& file, std::vector<std::string>& errors) {
     items.clear();
-    auto j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded()) { error = "not valid JSON"; return false; }
-    if (!j.is_object() || !j.contains("items") || !j["items"].is_array()) { error = "no \"items\" list"; return false; }
-    for (auto& e : j["items"]) {
-        if (!e.is_object() || !e.contains("key") || !e.contains("value") || !e["key"].is_string() || !e["value"].is_string()) {
-            error = "an item is not {\"key\": text, \"value\": text}";
-            items.clear();
-            return false;
+    json j;
+    try {
+        j = SceneLoader::parseAnnotated(text, file);
+    } catch (const LoadError& e) {
+        errors.push_back(e.what());
+        return false;
+    }
+    if (!j.is_object() || !j.contains("items") || !j["items"].is_array()) {
+        errors.push_back(file + ":" + lineOf(j, 1) + ": a hint file is {\"items\": [{\"key\": \"level\", \"value\": \"text\"}, ...]}");
+        return false;
+    }
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (!it.key().starts_with("@") && it.key() != "items")
+            errors.push_back(file + ":" + lineOf(j, 1) + ": unknown key '" + shortQuote(it.key()) + "' (only \"items\")");
+    const json& list = j["items"];
+    int line = j.value("@line", 1);  // a text or a number in the list has no line of its own: the last one seen
+    for (size_t i = 0; i < list.size(); ++i) {
+        const json& e = list[i];
+        if (e.is_object()) line = e.value("@line", line);
+        std::string at = file + ":" + std::to_string(line) + ": ";
+        if (!e.is_object()) {
+            errors.push_back(at + "item " + std::to_string(i + 1) + " must be {\"key\": text, \"value\": text}, not " + describe(e));
+            continue;
         }
-        items.push_back({e["key"].get<std::string>(), e["value"].get<std::string>()});
+        StringStringDictionaryItem item;
+        bool ok = textField(e, "key", i, at, item.key, errors);
+        ok = textField(e, "value", i, at, item.value, errors) && ok;
+        for (auto f = e.begin(); f != e.end(); ++f)
+            if (!f.key().starts_with("@") && f.key() != "key" && f.key() != "value")
+                errors.push_back(at + "item " + std::to_string(i + 1) + ": unknown key '" + shortQuote(f.key()) + "'");
+        if (ok) items.push_back(std::move(item));
     }
     return true;
+}
+
+bool StringStringDictionaryArray::load(const std::string& path, std::vector<std::string>& errors) {
+    FileText f = readRegularFile(path, SceneLoader::kMaxFileBytes);
+    if (f.status != FileText::Ok) {
+        errors.push_back(f.status == FileText::TooBig ? path + ": larger than 4 MB" : f.error);
+        items.clear();
+        return false;
+    }
+    return read(f.text, path, errors);
+}
+
+bool StringStringDictionaryArray::parse(const std::string& text, std::string& error) {
+    std::vector<std::string> errors;
+    bool ok = read(text, "hint file", errors) && errors.empty();
+    if (!ok) {
+        error = errors.empty() ? "not a hint file" : errors.front();
+        items.clear();
+    }
+    return ok;
+}
+
+std::vector<std::string> checkHintFile(const std::string& path) {
+    StringStringDictionaryArray arr;
+    std::vector<std::string> errors;
+    if (!arr.load(path, errors)) return errors;
+    // the items again, for their lines: the game looks a hint up by the level's number as text
+    json j = SceneLoader::readAnnotated(path);
+    std::map<std::string, std::string> seen;
+    const int levels = ScenesManager::getLevelsCount();
+    for (const json& e : j["items"]) {
+        if (!e.is_object() || !e.contains("key") || !e["key"].is_string()) continue;
+        std::string key = e["key"].get<std::string>(), line = lineOf(e, 1), at = path + ":" + line + ": ";
+        bool plain = !key.empty() && key.size() <= 4 && key[0] != '0' &&
+                     key.find_first_not_of("0123456789") == std::string::npos;
+        if (!plain || std::stoi(key) > levels)
+            errors.push_back(at + "key '" + shortQuote(key) + "' is not a level number (1 to " + std::to_string(levels) + ")");
+        if (auto [it, added] = seen.emplace(key, line); !added)
+            errors.push_back(at + "key '" + shortQuote(key) + "' again (first on line " + it->second + "); the first text is shown");
+    }
+    return errors;
 }
 
 std::string LevelsHelp::resourceFor(const std::string& lang) {
@@ -60,16 +154,15 @@ void LevelsHelp::start() {
     currentLevelNumber = std::to_string(ProgressManager::Instance()->getLastLevel());
     std::string res = resourceFor(engine().systemLanguage);
     std::string path = engine().resourcesDir() + "/" + res + ".json";
-    std::ifstream in(path, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     StringStringDictionaryArray arr;
-    std::string err;
-    if (!in.good() && text.empty()) err = "cannot read the file";
-    if (err.empty() && arr.parse(text, err)) {
+    std::vector<std::string> errors;
+    if (arr.load(path, errors)) {
+        // a bad entry costs its own level's hint, not every other level's
+        for (auto& e : errors) log::error("hints: " + e + "; that entry is skipped");
         dictionaryLevelsHelp = arr.GetItemsDictionary();
     } else {
         hintsBroken_ = true;
-        log::error("hints: " + path + ": " + err + "; the hint button stays hidden");
+        log::error("hints: " + (errors.empty() ? path : errors.front()) + "; the hint button stays hidden");
     }
     helpButton = engine().find("helpButton");
     hideHelpButton();

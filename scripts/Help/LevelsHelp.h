@@ -14,14 +14,24 @@ struct StringStringDictionaryItem {
     std::string value;
 };
 
-// A hint file: {"items": [{"key": "7", "value": "..."}, ...]}.
+// A hint file: {"items": [{"key": "7", "value": "..."}, ...]}, keyed by level number; `//`
+// comments allowed, as in scene files.
 struct StringStringDictionaryArray {
     std::vector<StringStringDictionaryItem> items;
     // Items as a map; a repeated key keeps its first value and logs the others.
     std::map<std::string, std::string> GetItemsDictionary() const;
-    // Reads a hint file; false with a reason when it is not one.
+    // Reads a hint file's text as the game does: every good item is kept, and each fault is one
+    // "file:line: what is wrong" in `errors`. False when nothing in it can be used (not JSON,
+    // no "items" list, too big, a NUL byte).
+    bool read(const std::string& text, const std::string& file, std::vector<std::string>& errors);
+    bool load(const std::string& path, std::vector<std::string>& errors);
+    // Strict: true only when the text has no fault at all; `error` is the first one.
     bool parse(const std::string& text, std::string& error);
 };
+
+// What `--validate` says about a hint file: every fault the game would meet reading it, plus
+// keys it would never look up (repeated, not a level number of the table); empty when clean.
+std::vector<std::string> checkHintFile(const std::string& path);
 
 // The written hint of the running level, unlocked by a rewarded ad.
 class LevelsHelp : public Component {
