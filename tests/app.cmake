@@ -20,4 +20,4 @@ add_test(NAME level_table_generator_counts_levels COMMAND sh -c
 
 # --validate reads the shipped hint files as the game does and names each fault's line.
 add_test(NAME app_validate_hint_files COMMAND sh -c
-  "LATCHKEY_ROOT='${CMAKE_SOURCE_DIR}/tests/hints/root' '$<TARGET_FILE:latchkey>' --validate 2>err6.txt; rc=$?; cat err6.txt; test $rc -eq 1 && grep -q 'resources/HelpEn.json:3: item 1: \"key\" must be text, not 1$' err6.txt && ! grep -q HelpRu err6.txt")
+  "LATCHKEY_ROOT='${CMAKE_SOURCE_DIR}/tests/hints/root' '$<TARGET_FILE:latchkey>' --validate 2>err_hints.txt; rc=$?; cat err_hints.txt; test $rc -eq 1 && grep -q 'resources/HelpEn.json:3: item 1: \"key\" must be text, not 1$' err_hints.txt && ! grep -q HelpRu err_hints.txt")
