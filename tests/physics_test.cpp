@@ -1,7 +1,9 @@
 #include "engine/physics/Physics2D.h"
+#include "engine/physics/PhysicsWorld.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -146,6 +148,8 @@ TEST(PhysicsBody, FallsOntoGroundAndCollidesOnce) {
 namespace {
 
 PhysLog* logOf(const char* name) { return engine().findAny(name)->get<PhysLog>(); }
+// Entries of a log exactly as written ("TE zone").
+int entries(const PhysLog* l, const std::string& e) { return (int)std::count(l->log.begin(), l->log.end(), e); }
 
 // Everything that ends a trigger contact between a static zone and a kinematic box moved by code,
 // and (where it can be undone) begins it again.
@@ -412,6 +416,154 @@ TEST(PhysicsBody, FieldsTakeEffect) {
     run(30);
     EXPECT_NEAR(o->euler().z, 0, 1e-3);
     EXPECT_LT(o->position().y, 0.5f);
+}
+
+// Loads rest.json and runs until the crate sleeps on the ground inside the zone.
+SceneObject* settle() {
+    engine().reset();
+    engine().loadSceneFile(fixture("rest"));
+    run(150);
+    return engine().findAny("crate");
+}
+
+TEST(PhysicsSleep, RestingBodySleepsAndWakesWhenAScriptChangesSomething) {
+    struct Case {
+        const char* name;
+        std::function<void(SceneObject* crate, Rigidbody2D* rb)> write;
+        std::function<bool(SceneObject* crate, Vec3 before)> moved;
+    };
+    auto fell = [](SceneObject* c, Vec3 b) { return c->position().y < b.y - 0.5f; };
+    auto rose = [](SceneObject* c, Vec3 b) { return c->position().y > b.y + 0.5f; };
+    auto slid = [](SceneObject* c, Vec3 b) { return c->position().x > b.x + 0.5f; };
+    std::vector<Case> cases = {
+        {"position", [](auto* c, auto*) { c->setPosition({0, 2, 0}); },
+         [](SceneObject* c, Vec3) { return c->position().y < 1.9f && c->position().y > -0.9f; }},  // falling again
+        {"rotation", [](auto* c, auto*) { c->setEuler({0, 0, 30}); },
+         [](SceneObject* c, Vec3) { float z = c->euler().z; return z < 29 || z > 31; }},  // tips back flat
+        {"velocity", [](auto*, auto* rb) { rb->velocity = {3, 0}; }, slid},
+        {"angular velocity", [](auto*, auto* rb) { rb->angularVelocity = 720; },
+         [](SceneObject* c, Vec3) { return std::fabs(c->euler().z) > 1e-2f; }},
+        {"gravity scale", [](auto*, auto* rb) { rb->gravityScale = -1; }, rose},
+        {"impulse", [](auto*, auto* rb) { rb->addForce({0, 8}, ForceMode2D::Impulse); }, rose},
+        {"force", [](auto*, auto* rb) { rb->addForce({0, 200}); }, rose},
+        {"move position", [](auto*, auto* rb) { rb->MovePosition({2, -1}); }, slid},
+        {"world gravity", [](auto*, auto*) { Physics2D::setGravity({0, 9.81f}); }, rose},
+        {"smaller collider", [](auto* c, auto*) { c->template get<BoxCollider2D>()->size = {0.2f, 0.2f}; },
+         [](SceneObject* c, Vec3 b) { return c->position().y < b.y - 0.3f; }},
+        {"ground disabled", [](auto*, auto*) { engine().findAny("ground")->get<Collider2D>()->setEnabled(false); }, fell},
+        {"ground moved down", [](auto*, auto*) { engine().findAny("ground")->setPosition({0, -4, 0}); }, fell},
+        {"ground turned", [](auto*, auto*) { engine().findAny("ground")->setEuler({0, 0, 20}); },
+         [](SceneObject* c, Vec3 b) { return std::fabs(c->position().x - b.x) > 0.05f; }},
+        {"ground destroyed", [](auto*, auto*) { engine().destroy(engine().findAny("ground")); }, fell},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneObject* crate = settle();
+        auto* rb = crate->get<Rigidbody2D>();
+        ASSERT_EQ(PhysicsWorld::get().awakeBodies(), 0) << "asleep on the ground";
+        EXPECT_NEAR(crate->position().y, -1.0f, 0.02f);
+        Vec3 before = crate->position();
+        run(10);
+        EXPECT_EQ(crate->position(), before) << "a sleeping body does not drift";
+        c.write(crate, rb);
+        run(30);
+        EXPECT_TRUE(c.moved(crate, before)) << "at " << crate->position().x << ", " << crate->position().y
+                                             << " turned " << crate->euler().z;
+    }
+}
+
+// A sleeping body inside a trigger: whatever ends the contact from the trigger's side ends it
+// exactly once, and bringing the trigger back begins it again.
+TEST(PhysicsSleep, TriggerAroundASleepingBodyBeginsAndEndsOnce) {
+    struct Case {
+        const char* name;
+        std::function<void(SceneObject* zone)> end, restore;
+    };
+    auto box = [](SceneObject* o) { return o->get<BoxCollider2D>(); };
+    std::vector<Case> cases = {
+        {"moved away", [](auto* z) { z->setPosition({5, 5, 0}); }, [](auto* z) { z->setPosition({0, -1, 0}); }},
+        {"deactivated", [](auto* z) { z->setActive(false); }, [](auto* z) { z->setActive(true); }},
+        {"disabled", [&](auto* z) { box(z)->setEnabled(false); }, [&](auto* z) { box(z)->setEnabled(true); }},
+        {"shrunk", [&](auto* z) { box(z)->size = {0.1f, 0.1f}; box(z)->offset = {3, 0}; },
+         [&](auto* z) { box(z)->size = {2, 2}; box(z)->offset = {0, 0}; }},
+        {"re-parented far away", [](auto* z) { z->setParent(engine().findAny("holder"), false); },
+         [](auto* z) { z->setParent(nullptr, false); }},
+        {"destroyed", [](auto* z) { engine().destroy(z); }, nullptr},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneObject* crate = settle();
+        SceneObject* zone = engine().findAny("zone");
+        PhysLog* cl = logOf("crate");
+        ASSERT_EQ(PhysicsWorld::get().awakeBodies(), 0);
+        ASSERT_EQ(entries(cl, "TE zone"), 1);  // entered as it fell in
+        int staysBefore = entries(cl, "TS zone");
+        run(5);
+        EXPECT_GT(entries(cl, "TS zone"), staysBefore) << "a sleeping body still stays in its trigger";
+        c.end(zone);
+        run(3);
+        EXPECT_EQ(entries(cl, "TX zone"), 1);
+        run(10);
+        EXPECT_EQ(entries(cl, "TX zone"), 1);
+        if (c.restore) {
+            c.restore(zone);
+            run(3);
+            EXPECT_EQ(entries(cl, "TE zone"), 2);
+            EXPECT_EQ(entries(logOf("zone"), "TE crate"), 2);
+        }
+        EXPECT_FALSE(cl->unbalanced);
+        EXPECT_NEAR(crate->position().y, -1.0f, 0.02f) << "a trigger never pushes";
+        EXPECT_EQ(cl->count("CE"), 1);  // the ground, once
+        EXPECT_EQ(cl->count("CX"), 0);
+    }
+}
+
+// Two still triggers: their pair is kept while neither moves, and found again when one does.
+TEST(PhysicsContacts, StillTriggerPairsFollowMovesAndLayers) {
+    settle();
+    SceneObject* beside = engine().findAny("beside");
+    PhysLog* zl = logOf("zone");
+    PhysLog* bl = logOf("beside");
+    ASSERT_EQ(entries(zl, "TE beside"), 1);
+    run(20);
+    EXPECT_EQ(entries(zl, "TE beside"), 1);
+    EXPECT_EQ(entries(zl, "TX beside"), 0);
+    EXPECT_GE(entries(bl, "TS zone"), 15);
+    beside->setPosition({3, -1, 0});  // clear of the zone (edge at 1), still on the ground
+    run(2);
+    EXPECT_EQ(entries(zl, "TX beside"), 1);
+    EXPECT_EQ(entries(bl, "TX zone"), 1);
+    beside->translate({-2.2f, 0, 0});  // back in, overlapping by 0.7
+    run(2);
+    EXPECT_EQ(entries(zl, "TE beside"), 2);
+    // the layer matrix applies to kept pairs as well
+    beside->layer = 5;
+    Physics2D::ignoreLayerCollision(0, 5);
+    run(2);
+    EXPECT_EQ(entries(zl, "TX beside"), 2);
+    Physics2D::ignoreLayerCollision(0, 5, false);
+    run(2);
+    EXPECT_EQ(entries(zl, "TE beside"), 3);
+    engine().destroy(beside->get<Collider2D>());
+    run(2);
+    EXPECT_EQ(entries(zl, "TX beside"), 3);
+    EXPECT_FALSE(zl->unbalanced || bl->unbalanced);
+}
+
+TEST(PhysicsWorldLife, ResetAndSceneChangesLeaveNothingBehind) {
+    settle();
+    EXPECT_GT(Physics2D::contactCount(), 0);
+    EXPECT_EQ(PhysicsWorld::get().colliders().size(), 4u);
+    engine().loadSceneFile(fixture("fall"));
+    EXPECT_EQ(PhysicsWorld::get().colliders().size(), 2u) << "the old scene's colliders are gone";
+    EXPECT_EQ(Physics2D::contactCount(), 0);
+    Physics2D::setGravity({0, -1});
+    Physics2D::ignoreLayerCollision(3, 4);
+    engine().reset();
+    EXPECT_TRUE(PhysicsWorld::get().colliders().empty());
+    EXPECT_EQ(Physics2D::gravity(), Vec2(0, -9.81f));
+    EXPECT_FALSE(Physics2D::getIgnoreLayerCollision(3, 4));
+    EXPECT_EQ(Physics2D::contactCount(), 0);
 }
 
 TEST(PhysicsQueries, RaycastAndOverlaps) {

@@ -115,7 +115,11 @@ WorldShape2D makeCircleShape(Vec2 center, float radius) {
 // Colliders
 
 Rigidbody2D* Collider2D::attachedRigidbody() const {
-    return object() ? object()->getInParent<Rigidbody2D>() : nullptr;
+    if (bodyFor_ != SceneObject::structureVersion()) {
+        body_ = object() ? object()->getInParent<Rigidbody2D>() : nullptr;
+        bodyFor_ = SceneObject::structureVersion();
+    }
+    return body_;
 }
 
 void Collider2D::onCreate() {

@@ -67,6 +67,12 @@ public:
 protected:
     // Fill sizes and offset left unset from the object's sprite.
     virtual void resolveDefaults() {}
+
+private:
+    // attachedRigidbody() as of a structure version: looked up again only when components or
+    // parents have changed anywhere since.
+    mutable Rigidbody2D* body_ = nullptr;
+    mutable unsigned bodyFor_ = 0;
 };
 
 // Rectangle of `size` centred at `offset`. A zero size takes the sprite's extent (and its

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 #include "engine/core/Engine.h"
+#include "engine/core/Service.h"
 #include "engine/physics/Physics2D.h"
 
 namespace lk {
@@ -12,11 +13,14 @@ bool shapesOverlap(const WorldShape2D& a, const WorldShape2D& b);
 WorldShape2D makeBoxShape(Vec2 center, Vec2 size, float angleDeg);
 WorldShape2D makeCircleShape(Vec2 center, float radius);
 
-class PhysicsWorld : public Subsystem {
+class PhysicsWorld : public Subsystem, public Service {
 public:
-    // Created and registered with the engine on first use.
+    // The engine's, made on first use; Engine::reset() empties it (gravity and the layer
+    // matrix back to their defaults too).
     static PhysicsWorld& get();
+    PhysicsWorld();
     ~PhysicsWorld() override;
+    void engineReset() override;
 
     void track(Collider2D* c);
     void track(Rigidbody2D* rb);
@@ -24,6 +28,8 @@ public:
     const std::vector<Collider2D*>& colliders() const { return colliderList_; }
     bool touching(const Collider2D* a, const Collider2D* b) const;
     int contactCount() const;
+    // Bodies Box2D is simulating now (not asleep); tests and debug views.
+    int awakeBodies() const;
 
     Vec2 gravity{0, -9.81f};
     bool layersCollide(int a, int b) const;
@@ -37,8 +43,8 @@ public:
     struct Impl;
 
 private:
-    PhysicsWorld();
     std::unique_ptr<Impl> impl_;
+    bool registered_ = false;
     std::vector<Collider2D*> colliderList_;
     unsigned ignore_[32] = {};  // bit b of ignore_[a]: layers a and b make no contacts
 };
