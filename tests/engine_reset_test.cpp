@@ -7,6 +7,7 @@
 #include "engine/audio/Clips.h"
 #include "engine/core/Engine.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/Overlay.h"
 #include "engine/render/Sprite.h"
 #include "engine/tween/Tween.h"
 
@@ -122,4 +123,24 @@ TEST_F(EngineReset, WhatTheGameSetOnTheEngineGoesBackToAFreshRunsValues) {
     EXPECT_EQ(e.masterVolume, 1.0f);
     EXPECT_FALSE(e.keepScreenAwake);
     EXPECT_FALSE(e.quitRequested);
+}
+
+TEST_F(EngineReset, DebugOverlayCallbacksGoTheShownFlagStays) {
+    const bool wasShown = overlay::visible();
+    overlay::setVisible(true);
+    int runs = 0;
+    const int stale = overlay::add([&] { ++runs; });
+    ASSERT_EQ(overlay::count(), 1);
+    engine().reset();
+    EXPECT_EQ(overlay::count(), 0);
+    EXPECT_TRUE(overlay::visible());
+    overlay::runAll();
+    EXPECT_EQ(runs, 0);
+    const int fresh = overlay::add([&] { ++runs; });
+    overlay::remove(stale);  // an id from before names nothing now
+    EXPECT_EQ(overlay::count(), 1);
+    overlay::runAll();
+    EXPECT_EQ(runs, 1);
+    overlay::remove(fresh);
+    overlay::setVisible(wasShown);
 }

@@ -78,8 +78,8 @@ void Engine::reset() {
     onLoadError = nullptr;
     endOfFrameHooks.clear();
     // last: the objects above may still have used them on their way out
-    for (auto& s : services_)
-        if (s) s->engineReset();
+    for (size_t i = 0; i < services_.size(); ++i)  // by index: a reset may make another service
+        if (services_[i]) services_[i]->engineReset();
 }
 
 // ---------------------------------------------------------------------------------------------

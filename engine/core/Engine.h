@@ -150,8 +150,11 @@ public:
     // the service's .cpp (its get()), so that one instance serves the game and the desktop layer.
     template <class T> T& service() {
         static const size_t slot = newServiceSlot();
-        if (slot >= services_.size()) services_.resize(slot + 1);
-        if (!services_[slot]) services_[slot].reset(new T());
+        if (slot >= services_.size() || !services_[slot]) {
+            std::unique_ptr<Service> made(new T());  // first: T may make services of its own
+            if (slot >= services_.size()) services_.resize(slot + 1);
+            services_[slot] = std::move(made);
+        }
         return static_cast<T&>(*services_[slot]);
     }
     // Called on every frame after drawing (platform present, script runners).

@@ -1,11 +1,19 @@
 #include "engine/render/Overlay.h"
 #include <algorithm>
 #include <vector>
+#include "engine/core/Engine.h"
 
 namespace lk {
 namespace {
 struct Entry { int id; std::function<void()> fn; };
-std::vector<Entry>& entries() { static std::vector<Entry> e; return e; }
+// The callbacks belong to components of the run: the engine owns them, a reset drops them.
+// Ids keep counting, so a stale id never removes a later callback. Whether the overlay is
+// shown and what the desktop layer plugged in stay.
+struct Callbacks : Service {
+    std::vector<Entry> entries;
+    void engineReset() override { entries.clear(); }
+};
+std::vector<Entry>& entries() { return engine().service<Callbacks>().entries; }
 int nextId = 1;
 float measuredFps = 0;
 bool shown = false;
