@@ -472,6 +472,19 @@ TEST(PhysicsSleep, RestingBodySleepsAndWakesWhenAScriptChangesSomething) {
     }
 }
 
+TEST(PhysicsSleep, StaticAndSleepingBodiesReadTheVelocityTheyHave) {
+    SceneObject* crate = settle();
+    auto* rb = crate->get<Rigidbody2D>();
+    ASSERT_EQ(PhysicsWorld::get().awakeBodies(), 0);
+    EXPECT_EQ(rb->velocity, Vec2(0));
+    rb->bodyType = RigidbodyType2D::Static;
+    run(2);
+    rb->velocity = {3, 0};  // a static body does not take it
+    run(3);
+    EXPECT_EQ(rb->velocity, Vec2(0));
+    EXPECT_NEAR(crate->position().x, 0, 1e-4);
+}
+
 // A sleeping body inside a trigger: whatever ends the contact from the trigger's side ends it
 // exactly once, and bringing the trigger back begins it again.
 TEST(PhysicsSleep, TriggerAroundASleepingBodyBeginsAndEndsOnce) {

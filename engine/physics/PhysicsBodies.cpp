@@ -227,9 +227,14 @@ void PhysicsWorld::Impl::applyMass(BodyRec& br) {
 
 void PhysicsWorld::Impl::writeBack(BodyRec& br) {
     if (!br.body) return;
-    // asleep through the whole step and not jumped: nothing moved
-    if (!br.awakeBefore && !br.body->IsAwake() && !br.jumped) return;
     Rigidbody2D* rb = br.rb;
+    // asleep through the whole step (or static) and not jumped: nothing moved; the velocity
+    // still reads what the body has, as after any step
+    if (!br.awakeBefore && !br.body->IsAwake() && !br.jumped) {
+        rb->velocity = br.readVel = lkv(br.body->GetLinearVelocity());
+        rb->angularVelocity = br.readAngVel = br.body->GetAngularVelocity() * kDeg;
+        return;
+    }
     SceneObject* o = rb->object();
     int cons = (int)rb->constraints;
     b2Vec2 p = br.body->GetPosition();
