@@ -579,6 +579,42 @@ TEST(PhysicsWorldLife, ResetAndSceneChangesLeaveNothingBehind) {
     EXPECT_EQ(Physics2D::contactCount(), 0);
 }
 
+// The body a collider moves with follows every change to components and parents.
+TEST(PhysicsBody, ColliderKnowsItsBodyThroughAddsRemovalsReparentingAndCopies) {
+    engine().reset();
+    SceneObject* cart = engine().createObject("cart");
+    SceneObject* box = engine().createObject("box", cart);
+    auto* col = box->add<BoxCollider2D>();
+    EXPECT_EQ(col->attachedRigidbody(), nullptr);
+    auto* cartBody = cart->add<Rigidbody2D>();
+    EXPECT_EQ(col->attachedRigidbody(), cartBody) << "a parent's body";
+    auto* own = box->add<Rigidbody2D>();
+    EXPECT_EQ(col->attachedRigidbody(), own) << "the nearest body wins";
+    own->setEnabled(false);
+    EXPECT_EQ(col->attachedRigidbody(), own) << "enabled or not, as before";
+    engine().destroy(own);
+    EXPECT_EQ(col->attachedRigidbody(), cartBody) << "gone at once, before the frame ends";
+    run(1);
+    EXPECT_EQ(col->attachedRigidbody(), cartBody);
+    box->setParent(nullptr);
+    EXPECT_EQ(col->attachedRigidbody(), nullptr);
+    SceneObject* sled = engine().createObject("sled");
+    auto* sledBody = sled->add<Rigidbody2D>();
+    box->setParent(sled);
+    EXPECT_EQ(col->attachedRigidbody(), sledBody);
+    SceneObject* copy = engine().instantiate(sled);
+    auto* copyCol = copy->findChild("box")->get<BoxCollider2D>();
+    EXPECT_EQ(copyCol->attachedRigidbody(), copy->get<Rigidbody2D>()) << "a copy moves with the copied body";
+    EXPECT_EQ(col->attachedRigidbody(), sledBody);
+    engine().destroy(sled);
+    run(1);
+    EXPECT_EQ(copyCol->attachedRigidbody(), copy->get<Rigidbody2D>());
+    // and the simulation agrees: the copied box falls with its body
+    float y0 = copy->findChild("box")->position().y;
+    run(30);
+    EXPECT_LT(copy->findChild("box")->position().y, y0 - 0.5f);
+}
+
 TEST(PhysicsQueries, RaycastAndOverlaps) {
     engine().reset();
     engine().loadSceneFile(fixture("hit_order"));
