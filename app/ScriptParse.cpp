@@ -153,7 +153,11 @@ const std::set<std::string>& knownKeys() {
                                 "space", "return", "enter", "tab", "backspace", "delete"};
         for (char c = 'a'; c <= 'z'; ++c) s.insert(std::string(1, c));
         for (char c = '0'; c <= '9'; ++c) s.insert(std::string(1, c));
-        for (int f = 1; f <= 12; ++f) s.insert("f" + std::to_string(f));
+        for (int f = 1; f <= 12; ++f) {
+            std::string name(1, 'f');  // appended, not "f" + ...: GCC 12 misreads that as an overflow
+            name += std::to_string(f);
+            s.insert(std::move(name));
+        }
         return s;
     }();
     return k;
@@ -192,6 +196,15 @@ Command parseLine(LineParser& p) {
     if (cmd == "scene") {
         c.op = Op::Scene;
         c.name = p.object("scene");
+    } else if (cmd == "seed") {
+        // A walkthrough whose level draws from the generator names its seed, so it plays the
+        // same whatever ran before it in the process.
+        c.op = Op::Seed;
+        const Token& t = p.next("seed");
+        bool digits = !t.quoted && !t.s.empty() && t.s.size() <= 18 &&
+                      std::all_of(t.s.begin(), t.s.end(), [](unsigned char ch) { return std::isdigit(ch); });
+        if (!digits) throw LineError{"seed must be a whole number from 0 to 18 digits, not '" + t.s + "'"};
+        c.seed = std::stoull(t.s);
     } else if (cmd == "tap" || cmd == "click") {
         c.op = cmd == "tap" ? Op::Tap : Op::Click;
         c.a = p.target();

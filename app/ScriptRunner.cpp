@@ -163,7 +163,7 @@ private:
 
     void exec(const Command& c) {
         Engine& e = engine();
-        if (c.op != Op::Scene) needScene();
+        if (c.op != Op::Scene && c.op != Op::Seed) needScene();
         switch (c.op) {
         case Op::Scene: {
             // a scene of the build, or a scene file (what a session recorded with --scene FILE names)
@@ -178,6 +178,9 @@ private:
             frame();
             break;
         }
+        case Op::Seed:
+            e.random().seed(c.seed);
+            break;
         case Op::Tap: {
             Vec2 p = pointOf(c.a);
             down(c, p);

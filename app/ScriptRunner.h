@@ -2,6 +2,7 @@
 // Input scripts: a small language of player actions played headless through the real input
 // path (screen points, touch phases, hit tests). Walkthroughs, tests and benchmarks run on it,
 // so the command names are a stable contract: extend, never rename.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,7 +25,7 @@ struct Target {
 };
 
 enum class Op {
-    Scene, Tap, Press, Release, Move, Drag, Swipe, Use, Tilt, Shake, Key, Click, Wait,
+    Scene, Seed, Tap, Press, Release, Move, Drag, Swipe, Use, Tilt, Shake, Key, Click, Wait,
     ExpectOpen, ExpectScene, ExpectActive, ExpectInactive, ExpectDrawn, ExpectHidden,
     ExpectPref, ExpectText,
 };
@@ -43,6 +44,7 @@ struct Command {
     std::vector<std::string> keys;  // engine key names held together
     int value = 0;                // expected pref value
     std::string text;             // expected label text
+    std::uint64_t seed = 0;       // seed: the generator's new seed
 };
 
 struct ParseResult {

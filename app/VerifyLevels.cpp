@@ -19,43 +19,68 @@ std::string walkthroughPath(const std::string& scene) {
     return (fs::path(info->file).parent_path() / "walkthrough.txt").string();
 }
 
+namespace {
+
+// One level's walkthrough on the engine as it is; `before` runs just before its script.
+LevelResult playLevel(int level, const std::string& scene, bool device, const std::function<void()>& before) {
+    LevelResult r;
+    r.level = level;
+    r.scene = scene;
+    std::string path = walkthroughPath(scene);
+    std::error_code ec;
+    if (path.empty()) {
+        r.status = LevelResult::Missing;
+        return r;
+    }
+    if (!fs::is_regular_file(path, ec)) {
+        r.status = LevelResult::Fail;
+        r.message = path + ": no walkthrough for this level";
+        return r;
+    }
+    if (before) before();
+    auto t0 = std::chrono::steady_clock::now();
+    script::RunResult run;
+    try {
+        run = script::runScriptFile(path, device);
+    } catch (const std::exception& ex) {
+        run.code = 1;
+        run.message = path + ": " + ex.what();
+    }
+    r.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    r.gameSeconds = run.gameSeconds;
+    r.status = run.code == 0 ? LevelResult::Pass : LevelResult::Fail;
+    r.message = run.message;
+    return r;
+}
+
+}  // namespace
+
 std::vector<LevelResult> verifyLevels(const std::vector<std::string>& table, bool device,
                                       const std::function<void(const LevelResult&)>& progress) {
     Engine& e = engine();
     e.scanScenes();
     std::vector<LevelResult> out;
     for (size_t i = 0; i < table.size(); ++i) {
-        LevelResult r;
-        r.level = (int)i + 1;
-        r.scene = table[i];
-        std::string path = walkthroughPath(r.scene);
-        std::error_code ec;
-        if (path.empty()) {
-            r.status = LevelResult::Missing;
-        } else if (!fs::is_regular_file(path, ec)) {
-            r.status = LevelResult::Fail;
-            r.message = path + ": no walkthrough for this level";
-        } else {
-            // each level from scratch: nothing carried over from the one before
+        // each level from scratch: nothing carried over from the one before
+        LevelResult r = playLevel((int)i + 1, table[i], device, [&] {
             e.reset();
             e.setPrefs(Prefs::inMemory());
             e.random().seed(1);
-            auto t0 = std::chrono::steady_clock::now();
-            script::RunResult run;
-            try {
-                run = script::runScriptFile(path, device);
-            } catch (const std::exception& ex) {
-                run.code = 1;
-                run.message = path + ": " + ex.what();
-            }
-            r.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-            r.gameSeconds = run.gameSeconds;
-            r.status = run.code == 0 ? LevelResult::Pass : LevelResult::Fail;
-            r.message = run.message;
-        }
+        });
         if (progress) progress(r);
         out.push_back(std::move(r));
     }
+    e.reset();
+    return out;
+}
+
+std::vector<LevelResult> chainLevels(const std::vector<std::string>& table, bool device) {
+    Engine& e = engine();
+    e.scanScenes();
+    e.reset();
+    e.setPrefs(Prefs::inMemory());
+    std::vector<LevelResult> out;
+    for (size_t i = 0; i < table.size(); ++i) out.push_back(playLevel((int)i + 1, table[i], device, {}));
     e.reset();
     return out;
 }

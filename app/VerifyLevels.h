@@ -27,6 +27,11 @@ std::string walkthroughPath(const std::string& scene);
 std::vector<LevelResult> verifyLevels(const std::vector<std::string>& table, bool device,
                                       const std::function<void(const LevelResult&)>& progress = {});
 
+// Plays the walkthroughs of `table` one after another in one run of the engine, with nothing
+// reset between them (one store, the generator as the level before left it): each must hold
+// whatever ran before it.
+std::vector<LevelResult> chainLevels(const std::vector<std::string>& table, bool device);
+
 // One line of the report: "  5  Level001   pass     12.40 s     31 ms".
 std::string formatLevelLine(const LevelResult& r);
 

@@ -143,6 +143,27 @@ TEST(PhysicsBody, FallsOntoGroundAndCollidesOnce) {
     EXPECT_NEAR(ball->position().y, -1.0f, 0.05f);  // resting on the ground's top at -1.5
 }
 
+// The physics steps of a scene fall on the same frames whatever ran before its load: a
+// fraction of a step left over from the scene before does not move its bodies earlier.
+TEST(PhysicsBody, StepsOfANewSceneDoNotDependOnTheOneBefore) {
+    auto firstFrames = [](int framesBefore) {
+        engine().reset();
+        engine().loadSceneFile(fixture("fall"));
+        run(framesBefore);
+        engine().loadSceneFile(fixture("fall"));
+        std::vector<float> ys;
+        for (int i = 0; i < 6; ++i) {
+            run(1);
+            ys.push_back(engine().findAny("ball")->position().y);
+        }
+        return ys;
+    };
+    const std::vector<float> fresh = firstFrames(0);
+    EXPECT_EQ(fresh[0], 2.0f) << "a first frame of 1/60 s is short of a 0.02 s step";
+    for (int before : {1, 2, 5}) EXPECT_EQ(firstFrames(before), fresh) << before << " frames of the scene before";
+    engine().reset();
+}
+
 }  // namespace
 
 namespace {

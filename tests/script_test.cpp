@@ -120,10 +120,11 @@ TEST(ScriptParse, EveryCommand) {
         "expect drawn Box\n"
         "expect hidden Box\n"
         "expect pref CurrentStage -3\n"
-        "expect text Label  Two  words \n";
+        "expect text Label  Two  words \n"
+        "seed 424242\n";
     ParseResult r = parseScript(text, "w.txt");
     ASSERT_TRUE(r.ok()) << r.errors[0];
-    ASSERT_EQ(r.commands.size(), 29u);
+    ASSERT_EQ(r.commands.size(), 30u);
     auto& c = r.commands;
     EXPECT_EQ(c[0].op, Op::Scene); EXPECT_EQ(c[0].name, "Level005"); EXPECT_EQ(c[0].line, 3);
     EXPECT_EQ(c[1].op, Op::Tap); EXPECT_EQ(c[1].a.object, "Box");
@@ -155,6 +156,7 @@ TEST(ScriptParse, EveryCommand) {
     EXPECT_EQ(c[27].op, Op::ExpectPref); EXPECT_EQ(c[27].name, "CurrentStage"); EXPECT_EQ(c[27].value, -3);
     EXPECT_EQ(c[28].op, Op::ExpectText); EXPECT_EQ(c[28].text, "Two  words");
     EXPECT_EQ(c[28].line, 31);
+    EXPECT_EQ(c[29].op, Op::Seed); EXPECT_EQ(c[29].seed, 424242u);
 }
 
 TEST(ScriptParse, ErrorsNameFileLineAndProblem) {
@@ -182,6 +184,11 @@ TEST(ScriptParse, ErrorsNameFileLineAndProblem) {
         {"expect pref Key", "missing VALUE"},
         {"tap \"Exit Button", "unterminated quoted name"},
         {"tap @", "'@' needs a class name"},
+        {"seed", "missing seed"},
+        {"seed -1", "seed must be a whole number"},
+        {"seed 1.5", "seed must be a whole number"},
+        {"seed 1234567890123456789", "seed must be a whole number"},
+        {"seed 1 2", "unexpected '2'"},
     };
     for (auto& c : cases) {
         ParseResult r = parseScript("# header\n\n" + c.line + "\n", "dir/w.txt");
@@ -363,6 +370,23 @@ TEST_F(ScriptTest, KeysAreHeldForTheirTime) {
     EXPECT_EQ(g_seen[1].keys, (std::set<std::string>{"ctrl", "t"}));
     for (int i = 2; i < 17; ++i) EXPECT_EQ(g_seen[i].keys, std::set<std::string>{"up"}) << i;
     EXPECT_TRUE(g_seen[17].keys.empty());
+}
+
+TEST_F(ScriptTest, SeedRestartsTheGenerator) {
+    // a run that already drew from the generator draws the seed's sequence again after "seed"
+    engine().random().seed(99);
+    (void)engine().random().next();
+    ASSERT_EQ(play("seed 7\n").code, 0);
+    Random fresh(7);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(engine().random().next(), fresh.next()) << i;
+    // before any scene too: a walkthrough seeds, then loads its level
+    engine().reset();
+    (void)engine().random().next();
+    ParseResult p = parseScript("seed 3\n", "s.txt");
+    ASSERT_TRUE(p.ok());
+    ASSERT_EQ(runScript(p.commands, "s.txt", false).code, 0);
+    Random three(3);
+    EXPECT_EQ(engine().random().next(), three.next());
 }
 
 TEST_F(ScriptTest, WaitAdvancesGameTime) {

@@ -92,6 +92,9 @@ void Engine::loadSceneFile(const std::string& path, const std::string& nameIn) {
     scene_ = std::move(fresh);
     for (auto& o : scene_->objects) o->scene_ = scene_.get();
     sceneFrames_ = 0;
+    // Physics steps fall on the same frames of a scene whatever ran before it, so a level
+    // plays (and a recorded session replays) alike from the menu, a script or another level.
+    fixedAccum_ = 0;
     input_.multiTouchEnabled = input_.multiTouchEnabled;  // kept; scene changes decide
     finishLoad();
 }
