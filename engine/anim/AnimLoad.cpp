@@ -27,7 +27,7 @@ void onlyKeys(const json& o, std::initializer_list<const char*> ks, const std::s
 float number(const json& v, const std::string& what, FieldCtx& ctx) {
     if (v.is_boolean()) return v.get<bool>() ? 1.0f : 0.0f;
     if (!v.is_number()) ctx.fail(what + ": expected a number");
-    return v.get<float>();
+    return readFloat(v, ctx);
 }
 
 Interp interpOf(const json& v, const std::string& what, FieldCtx& ctx) {
@@ -68,7 +68,7 @@ void readTrack(AnimClip& clip, const std::string& clipName, const std::string& p
             clip.key(path, t, parseColor(v, ctx), interp);
         } else if (v.is_number()) {
             if (props[0] == AnimProp::X) ctx.fail(what + ": a position key is [x, y] or [x, y, z]");
-            clip.key(path, t, v.get<float>(), interp);  // rot: about z; scale: x and y
+            clip.key(path, t, readFloat(v, ctx), interp);  // rot: about z; scale: x and y
         } else {
             if (!v.is_array() || v.size() < 2 || v.size() > 3) ctx.fail(what + ": expected [x, y] or [x, y, z]");
             for (size_t i = 0; i < v.size(); ++i) {
@@ -108,7 +108,9 @@ void readClips(Animator& a, const json& v, FieldCtx& ctx) {
                 for (auto& e : *f) {
                     if (!e.is_array() || e.size() != 2 || !e[1].is_string())
                         ctx.fail("clip '" + name + "', events: an event is [time, \"operation\"]");
-                    clip.event(number(e[0], "clip '" + name + "', events", ctx), e[1].get<std::string>());
+                    float t = number(e[0], "clip '" + name + "', events", ctx);
+                    if (t < 0) ctx.fail("clip '" + name + "', events: event times start at 0");
+                    clip.event(t, e[1].get<std::string>());
                 }
             } else {
                 readTrack(clip, name, k, *f, ctx);

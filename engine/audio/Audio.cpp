@@ -152,6 +152,7 @@ void AudioSource::onDestroy() { stop(); }
 using lk::AudioSource;
 LK_CLASS(AudioSource, lk::Component);
 LK_FIELDS(AudioSource, clip, volume, loop, playOnAwake, mute);
+LK_RANGE(AudioSource, volume, 0, 1);
 LK_DEFAULT_FIELD(AudioSource, clip);
 LK_OP_AS(AudioSource, "Play", play);
 LK_OPS(AudioSource, play);

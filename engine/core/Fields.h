@@ -32,12 +32,16 @@ struct Remap {
 void setField(const FieldInfo& f, Component* c, const json& v, FieldCtx& ctx);
 void remapField(const FieldInfo& f, Component* c, const Remap& r);
 
-// Readers for custom fields; each fails with the message its field type gives.
+// One number: finite and within kMaxSceneNumber, or a load error.
+double sceneNumber(const json& v, FieldCtx& ctx);
+// Readers for custom fields; each fails with the message its field type gives, and every
+// number they read is a sceneNumber.
 bool readBool(const json& v, FieldCtx& ctx);
 int readInt(const json& v, FieldCtx& ctx);
 float readFloat(const json& v, FieldCtx& ctx);
 std::string readString(const json& v, FieldCtx& ctx);
 Vec2 readVec2(const json& v, FieldCtx& ctx);
+Vec2 readSize(const json& v, FieldCtx& ctx);  // a Vec2 more than 0 each way
 std::vector<Vec2> readVec2List(const json& v, FieldCtx& ctx);
 
 Color parseColor(const json& v, FieldCtx& ctx);

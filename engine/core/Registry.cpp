@@ -1,5 +1,6 @@
 #include "engine/core/Registry.h"
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -168,6 +169,19 @@ bool setDefaultField(ClassInfo& c, const char* name) {
     c.defaultField = name;
     return true;
 }
+bool limitFields(ClassInfo& c, std::initializer_list<const char*> names, float lo, float hi, bool loOpen) {
+    for (const char* n : names) {
+        auto it = std::find_if(c.fields.begin(), c.fields.end(), [&](const FieldInfo& f) { return std::strcmp(f.name, n) == 0; });
+        if (it == c.fields.end()) {
+            std::fprintf(stderr, "range given for '%s.%s', which is not one of its registered fields\n", c.name.c_str(), n);
+            std::abort();
+        }
+        it->lo = lo;
+        it->hi = hi;
+        it->loOpen = loOpen;
+    }
+    return true;
+}
 void Registry::relink() { linked_ = false; }
 
 void* FieldInfo::slot(Component* c) const { return static_cast<char*>(owner->self(c)) + offset; }
@@ -254,6 +268,24 @@ Component* argComponent(const Arg& a) {
 // ---------------------------------------------------------------------------------------------
 // field codecs
 
+namespace {
+std::string shortNumber(double v) {
+    char b[40];
+    std::snprintf(b, sizeof b, "%g", v);
+    return b;
+}
+}  // namespace
+
+// One number of a scene file: finite and within the engine-wide magnitude, so nothing built
+// from it (a body's position, a shape's size) overflows on the way.
+double sceneNumber(const json& v, FieldCtx& ctx) {
+    if (!v.is_number()) ctx.fail("expected a number");
+    double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > kMaxSceneNumber)
+        ctx.fail(shortNumber(d) + " is out of range (numbers in a scene file are from -1e+06 to 1e+06)");
+    return d;
+}
+
 bool readBool(const json& v, FieldCtx& ctx) {
     if (v.is_boolean()) return v.get<bool>();
     if (v.is_number_integer()) return v.get<int>() != 0;
@@ -262,12 +294,12 @@ bool readBool(const json& v, FieldCtx& ctx) {
 }
 int readInt(const json& v, FieldCtx& ctx) {
     if (!v.is_number_integer()) ctx.fail("expected an integer");
+    bool fits = v.is_number_unsigned() ? v.get<std::uint64_t>() <= (std::uint64_t)INT32_MAX
+                                       : v.get<std::int64_t>() >= INT32_MIN && v.get<std::int64_t>() <= INT32_MAX;
+    if (!fits) ctx.fail(v.dump() + " is out of range (a whole number from -2147483648 to 2147483647)");
     return v.get<int>();
 }
-float readFloat(const json& v, FieldCtx& ctx) {
-    if (!v.is_number()) ctx.fail("expected a number");
-    return v.get<float>();
-}
+float readFloat(const json& v, FieldCtx& ctx) { return (float)sceneNumber(v, ctx); }
 std::string readString(const json& v, FieldCtx& ctx) {
     if (!v.is_string()) ctx.fail("expected a text");
     return v.get<std::string>();
@@ -275,6 +307,12 @@ std::string readString(const json& v, FieldCtx& ctx) {
 Vec2 readVec2(const json& v, FieldCtx& ctx) {
     Vec3 t = parseVec(v, ctx, 2, Vec3(0));
     return Vec2(t.x, t.y);
+}
+
+Vec2 readSize(const json& v, FieldCtx& ctx) {
+    Vec2 s = readVec2(v, ctx);
+    if (!(s.x > 0 && s.y > 0)) ctx.fail("a size is more than 0 each way (found " + shortNumber(s.x) + " by " + shortNumber(s.y) + ")");
+    return s;
 }
 
 namespace {
@@ -369,7 +407,49 @@ std::vector<Vec2> readVec2List(const json& v, FieldCtx& ctx) {
     return out;
 }
 
+namespace {
+
+bool narrowed(const FieldInfo& f) { return f.lo != -kMaxSceneNumber || f.hi != kMaxSceneNumber || f.loOpen; }
+
+void checkLimit(const FieldInfo& f, double v, FieldCtx& ctx) {
+    if (f.loOpen ? !(v > f.lo) : v < f.lo)
+        ctx.fail(shortNumber(v) + " must be " + (f.loOpen ? "more than " + shortNumber(f.lo) : shortNumber(f.lo) + " or more"));
+    if (v > f.hi) ctx.fail(shortNumber(v) + " must be " + shortNumber(f.hi) + " or less");
+}
+
+// The field's own range, on the value just read (every number of a vector or a list).
+void checkLimits(const FieldInfo& f, const void* slot, FieldCtx& ctx) {
+    auto each = [&](const auto& list) {
+        for (auto& x : list) {
+            if constexpr (std::is_arithmetic_v<std::decay_t<decltype(x)>>) checkLimit(f, x, ctx);
+            else for (int i = 0; i < x.length(); ++i) checkLimit(f, x[i], ctx);
+        }
+    };
+    switch (f.type) {
+        case FieldType::Int: checkLimit(f, *static_cast<const int*>(slot), ctx); return;
+        case FieldType::Float: checkLimit(f, *static_cast<const float*>(slot), ctx); return;
+        case FieldType::Vec2: each(std::vector<Vec2>{*static_cast<const Vec2*>(slot)}); return;
+        case FieldType::Vec3: each(std::vector<Vec3>{*static_cast<const Vec3*>(slot)}); return;
+        case FieldType::ListInt: each(*static_cast<const std::vector<int>*>(slot)); return;
+        case FieldType::ListFloat: each(*static_cast<const std::vector<float>*>(slot)); return;
+        case FieldType::ListVec2: each(*static_cast<const std::vector<Vec2>*>(slot)); return;
+        case FieldType::ListVec3: each(*static_cast<const std::vector<Vec3>*>(slot)); return;
+        default: return;
+    }
+}
+
+void setValue(const FieldInfo& f, Component* c, const json& v, FieldCtx& ctx);
+
+}  // namespace
+
 void setField(const FieldInfo& f, Component* c, const json& v, FieldCtx& ctx) {
+    setValue(f, c, v, ctx);
+    if (f.type != FieldType::Custom && narrowed(f)) checkLimits(f, f.slot(c), ctx);
+}
+
+namespace {
+
+void setValue(const FieldInfo& f, Component* c, const json& v, FieldCtx& ctx) {
     if (f.type == FieldType::Custom) {
         reinterpret_cast<void (*)(AnyFn, Component*, const json&, FieldCtx&)>(f.adapt)(f.custom, c, v, ctx);
         return;
@@ -404,6 +484,8 @@ void setField(const FieldInfo& f, Component* c, const json& v, FieldCtx& ctx) {
         default: setOne(f.type, f.aux, slot, v, ctx);
     }
 }
+
+}  // namespace
 
 void remapField(const FieldInfo& f, Component* c, const Remap& r) {
     switch (f.type) {
@@ -468,7 +550,7 @@ Color parseColor(const json& v, FieldCtx& ctx) {
         float comp[4] = {1, 1, 1, 1};
         for (size_t i = 0; i < v.size(); ++i) {
             if (!v[i].is_number()) ctx.fail("colour components must be numbers");
-            comp[i] = v[i].get<float>();
+            comp[i] = readFloat(v[i], ctx);
         }
         return Color{comp[0], comp[1], comp[2], comp[3]};
     }
@@ -477,12 +559,12 @@ Color parseColor(const json& v, FieldCtx& ctx) {
 }
 
 Vec3 parseVec(const json& v, FieldCtx& ctx, int minN, Vec3 def) {
-    if (v.is_number()) { float f = v.get<float>(); return Vec3(f, f, minN <= 1 ? f : def.z); }
+    if (v.is_number()) { float f = readFloat(v, ctx); return Vec3(f, f, minN <= 1 ? f : def.z); }
     if (!v.is_array() || (int)v.size() < minN || v.size() > 3) ctx.fail("expected a list of " + std::to_string(minN) + " to 3 numbers");
     Vec3 r = def;
     for (size_t i = 0; i < v.size(); ++i) {
         if (!v[i].is_number()) ctx.fail("vector components must be numbers");
-        r[(int)i] = v[i].get<float>();
+        r[(int)i] = readFloat(v[i], ctx);
     }
     return r;
 }
@@ -540,6 +622,10 @@ void setCallback(Callback& m, const json& v, FieldCtx& ctx) {
                 // bare words are texts or object paths; the operation's type decides later
                 m.arg = a;
             } else {
+                if (parsed.is_number()) readFloat(parsed, ctx);
+                if (parsed.is_array())
+                    for (auto& x : parsed)
+                        if (x.is_number()) readFloat(x, ctx);
                 m.arg = jsonToArg(parsed);
                 if (std::holds_alternative<std::monostate>(m.arg) && !parsed.is_null())
                     ctx.fail("callback '" + s + "': the argument is a number, a text, true/false or 2 to 3 numbers in brackets");

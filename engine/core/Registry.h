@@ -152,9 +152,15 @@ template <class M> struct FieldTypeOf<std::vector<M>> {
 
 using AnyFn = void (*)();
 
+// Every number a scene file gives is finite and within this magnitude; a field may narrow it.
+constexpr float kMaxSceneNumber = 1e6f;
+
 struct FieldInfo {
     const char* name = "";
     FieldType type = FieldType::Int;
+    // The range of a number field, or of each number of a vector or list field.
+    float lo = -kMaxSceneNumber, hi = kMaxSceneNumber;
+    bool loOpen = false;  // lo itself is out (sizes that must be more than 0)
     std::uint32_t offset = 0;      // from the start of the registering class
     const void* aux = nullptr;     // CompRefOps or EnumInfo
     AnyFn custom = nullptr;        // a custom field's reader and its typed adapter
@@ -291,6 +297,8 @@ bool addOps(ClassInfo& c, std::initializer_list<OpDesc> ops);
 // An operation added at run time (tests): fn gets the OpInfo, so one function may serve many.
 void addOp(ClassInfo& c, const char* name, int arity, OpFn fn, AnyFn data = nullptr);
 bool setDefaultField(ClassInfo& c, const char* name);
+// Narrows the range of the class's own number fields (a name it does not have stops start-up).
+bool limitFields(ClassInfo& c, std::initializer_list<const char*> names, float lo, float hi, bool loOpen);
 
 template <class T> void* selfOf(Component* c) { return static_cast<T*>(c); }
 template <class T> std::unique_ptr<Component> makeOf() { return std::unique_ptr<Component>(new T()); }
@@ -438,6 +446,18 @@ template <class T, class Base> ClassInfo& registerClass(const char* name) {
     [[maybe_unused]] static const bool LK_CAT(lk_reg_, __COUNTER__) = (::lk::addOp(              \
         LK_CAT(lk_class_, T), name, arity, &::lk::opFnThunk<T>,                                  \
         reinterpret_cast<::lk::AnyFn>(static_cast<void (*)(T&, const ::lk::Arg&)>(fn))), true)
+// The range a number field (or each number of a vector or list field) takes from a scene file,
+// narrower than the engine-wide finite +-1e6: LK_RANGE(Tween, duration, 0, 60). LK_POSITIVE
+// for sizes that must be more than 0, LK_NOT_NEGATIVE for durations and the like.
+#define LK_FIELD_NAME_(T, m) #m,
+#define LK_RANGE(T, m, lo, hi) \
+    [[maybe_unused]] static const bool LK_CAT(lk_reg_, __COUNTER__) = ::lk::limitFields(LK_CAT(lk_class_, T), {#m}, lo, hi, false)
+#define LK_POSITIVE(T, ...)                                                                  \
+    [[maybe_unused]] static const bool LK_CAT(lk_reg_, __COUNTER__) = ::lk::limitFields(    \
+        LK_CAT(lk_class_, T), {LK_FOR_EACH(LK_FIELD_NAME_, T, __VA_ARGS__)}, 0.0f, ::lk::kMaxSceneNumber, true)
+#define LK_NOT_NEGATIVE(T, ...)                                                              \
+    [[maybe_unused]] static const bool LK_CAT(lk_reg_, __COUNTER__) = ::lk::limitFields(    \
+        LK_CAT(lk_class_, T), {LK_FOR_EACH(LK_FIELD_NAME_, T, __VA_ARGS__)}, 0.0f, ::lk::kMaxSceneNumber, false)
 // The field a bare value sets in a scene-file shorthand ("audio": "whip").
 #define LK_DEFAULT_FIELD(T, m) \
     [[maybe_unused]] static const bool LK_CAT(lk_reg_, __COUNTER__) = ::lk::setDefaultField(LK_CAT(lk_class_, T), #m)

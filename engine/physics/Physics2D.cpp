@@ -435,9 +435,11 @@ LK_CUSTOM_FIELD(Collider2D, "collider", [](Collider2D&, const json& v, lk::Field
         });
 LK_CLASS(BoxCollider2D, Collider2D);
 LK_FIELDS(BoxCollider2D, size);
+LK_POSITIVE(BoxCollider2D, size);
 LK_DEFAULT_FIELD(BoxCollider2D, size);
 LK_CLASS(CircleCollider2D, Collider2D);
 LK_FIELDS(CircleCollider2D, radius);
+LK_POSITIVE(CircleCollider2D, radius);
 LK_DEFAULT_FIELD(CircleCollider2D, radius);
 LK_CLASS(PolygonCollider2D, Collider2D);
 LK_CUSTOM_FIELD(PolygonCollider2D, "points", [](PolygonCollider2D& k, const json& v, lk::FieldCtx& ctx) {
@@ -447,6 +449,8 @@ LK_CUSTOM_FIELD(PolygonCollider2D, "points", [](PolygonCollider2D& k, const json
 LK_DEFAULT_FIELD(PolygonCollider2D, points);
 LK_CLASS(Rigidbody2D, lk::Component);
 LK_FIELDS(Rigidbody2D, bodyType, gravityScale, simulated, velocity, angularVelocity, mass, drag, angularDrag, constraints);
+// a negative drag speeds a body up without end
+LK_NOT_NEGATIVE(Rigidbody2D, mass, drag, angularDrag);
 LK_CUSTOM_FIELD(Rigidbody2D, "freezeRotation", [](Rigidbody2D& b, const json& v, lk::FieldCtx& ctx) {
             bool on = false;
             on = lk::readBool(v, ctx);

@@ -89,16 +89,21 @@ using lk::Camera;
 using lk::json;
 LK_CLASS(Sprite, lk::Component);
 LK_FIELDS(Sprite, shape, size, radius, points, color, outline, outlineWidth, label, labelColor, labelSize, image);
+LK_NOT_NEGATIVE(Sprite, size, radius, outlineWidth);
+// world units: the view is 10 tall, and a label is drawn from a font of its size
+LK_RANGE(Sprite, labelSize, 0.001f, 10);
 LK_FIELD_AS(Sprite, "order", sortingOrder);
 LK_FIELDS(Sprite, sortingOrder, materialColor, flipX, flipY);
 // Terse shape keys: "rect": [w, h], "round": [w, h], "ellipse": [w, h] or d,
 // "poly": [[x, y], ...], "line": [[x, y], ...], "image": "file.png" with "size".
-LK_CUSTOM_FIELD(Sprite, "rect", [](Sprite& s, const json& v, lk::FieldCtx& ctx) { s.shape = lk::Shape::Rect; s.size = lk::readVec2(v, ctx); });
-LK_CUSTOM_FIELD(Sprite, "round", [](Sprite& s, const json& v, lk::FieldCtx& ctx) { s.shape = lk::Shape::RoundRect; s.size = lk::readVec2(v, ctx); });
-LK_CUSTOM_FIELD(Sprite, "ellipse", [](Sprite& s, const json& v, lk::FieldCtx& ctx) { s.shape = lk::Shape::Ellipse; s.size = lk::readVec2(v, ctx); });
+LK_CUSTOM_FIELD(Sprite, "rect", [](Sprite& s, const json& v, lk::FieldCtx& ctx) { s.shape = lk::Shape::Rect; s.size = lk::readSize(v, ctx); });
+LK_CUSTOM_FIELD(Sprite, "round", [](Sprite& s, const json& v, lk::FieldCtx& ctx) { s.shape = lk::Shape::RoundRect; s.size = lk::readSize(v, ctx); });
+LK_CUSTOM_FIELD(Sprite, "ellipse", [](Sprite& s, const json& v, lk::FieldCtx& ctx) { s.shape = lk::Shape::Ellipse; s.size = lk::readSize(v, ctx); });
 LK_CUSTOM_FIELD(Sprite, "circle", [](Sprite& s, const json& v, lk::FieldCtx& ctx) {
         if (!v.is_number()) ctx.fail("circle takes a diameter");
-        s.shape = lk::Shape::Ellipse; s.size = lk::Vec2(v.get<float>());
+        float d = lk::readFloat(v, ctx);
+        if (!(d > 0)) ctx.fail("a circle's diameter is more than 0");
+        s.shape = lk::Shape::Ellipse; s.size = lk::Vec2(d);
     });
 LK_CUSTOM_FIELD(Sprite, "poly", [](Sprite& s, const json& v, lk::FieldCtx& ctx) { s.shape = lk::Shape::Polygon; s.points = lk::readVec2List(v, ctx); if (s.points.size() < 3) ctx.fail("a polygon needs 3 points or more"); });
 LK_CUSTOM_FIELD(Sprite, "line", [](Sprite& s, const json& v, lk::FieldCtx& ctx) { s.shape = lk::Shape::Line; s.points = lk::readVec2List(v, ctx); if (s.points.size() < 2) ctx.fail("a line needs 2 points or more"); });
@@ -111,7 +116,9 @@ LK_CUSTOM_FIELD(Sprite, "hidden", [](Sprite& s, const json& v, lk::FieldCtx& ctx
 LK_OPS(Sprite, setDrawn);
 LK_CLASS(Camera, lk::Component);
 LK_FIELDS(Camera, orthographicSize, background);
+LK_POSITIVE(Camera, orthographicSize);
 LK_FIELD_AS(Camera, "aspect", aspectRatio);
+LK_POSITIVE(Camera, aspect);  // the scene-file name of aspectRatio
 static lk::ShorthandRegistrar spriteShort("sprite", [](const json& v) {
     return std::make_pair(std::string("Sprite"), v.is_object() ? v : json{{"png", v}});
 });

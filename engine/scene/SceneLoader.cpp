@@ -448,14 +448,18 @@ std::vector<SceneObject*> SceneLoader::build(const json& file, Scene& out) {
             if (k[0] == '@' || k == "name" || k == "children" || k == "components" || k == "comment" || k == "remove") continue;
             guard([&] {
                 if (k == "tag") { if (!v.is_string()) ctx.fail("expected a text"); o->tag = v.get<std::string>(); }
-                else if (k == "layer") { if (!v.is_number_integer()) ctx.fail("expected an integer"); o->layer = v.get<int>(); }
+                else if (k == "layer") {
+                    o->layer = readInt(v, ctx);
+                    if (o->layer < 0 || o->layer > 31) ctx.fail("layers are 0 to 31, not " + std::to_string(o->layer));
+                }
                 else if (k == "active") { if (!v.is_boolean()) ctx.fail("expected true or false"); o->active_ = v.get<bool>(); }
                 else if (k == "at") o->pos_ = parseVec(v, ctx, 2, Vec3(0));
                 else if (k == "rot") {
-                    Vec3 r = v.is_number() ? Vec3(0, 0, v.get<float>()) : parseVec(v, ctx, 3, Vec3(0));
+                    Vec3 r = v.is_number() ? Vec3(0, 0, readFloat(v, ctx)) : parseVec(v, ctx, 3, Vec3(0));
                     o->rot_ = eulerToQuat(r);
                 } else if (k == "scale") {
-                    o->scale_ = v.is_number() ? Vec3(v.get<float>(), v.get<float>(), 1) : parseVec(v, ctx, 2, Vec3(1));
+                    float f = v.is_number() ? readFloat(v, ctx) : 1.0f;
+                    o->scale_ = v.is_number() ? Vec3(f, f, 1) : parseVec(v, ctx, 2, Vec3(1));
                 } else if (shorthands().count(k)) {
                     auto [cls, fields] = shorthands()[k](v);
                     addComp(cls, fields);

@@ -26,10 +26,14 @@ using lk::Text;
 using lk::TextMesh;
 LK_CLASS(Text, lk::Component);
 LK_FIELDS(Text, text, fontSize, color, align, box);
+// canvas units: the screen is 800 tall, and the text is drawn from a font of its size
+LK_RANGE(Text, fontSize, 1, 800);
+LK_POSITIVE(Text, box);
 LK_DEFAULT_FIELD(Text, text);
 LK_OPS(Text, setText);
 LK_CLASS(TextMesh, lk::Component);
 LK_FIELDS(TextMesh, text, characterSize, color, align, sortingOrder);
+LK_RANGE(TextMesh, characterSize, 0.001f, 10);
 LK_DEFAULT_FIELD(TextMesh, text);
 LK_OPS(TextMesh, setText);
 static lk::ShorthandRegistrar textShort("text", [](const nlohmann::json& v) {

@@ -149,6 +149,7 @@ using lk::TweenColor;
 
 LK_CLASS(Tweener, lk::Component);
 LK_FIELDS(Tweener, duration, delay, style, ease, playOnStart, ignoreTimeScale, onFinished);
+LK_NOT_NEGATIVE(Tweener, duration, delay);
 LK_CUSTOM_FIELD(Tweener, "enabled", [](Tweener& t, const lk::json& v, lk::FieldCtx& ctx) {
             bool on = true;
             on = lk::readBool(v, ctx);

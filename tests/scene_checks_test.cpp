@@ -1,0 +1,106 @@
+// What a scene file may not do, each a load error with file, line, object and field rather than
+// a crash at play: numbers out of range for their field.
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+#include "engine/core/Engine.h"
+#include "engine/core/Registry.h"
+#include "engine/scene/SceneLoader.h"
+
+using namespace lk;
+
+namespace {
+
+std::string repo() {
+    const char* r = std::getenv("LATCHKEY_ROOT");
+    return r && *r ? r : LK_SOURCE_DIR;
+}
+std::string checksRoot() { return repo() + "/tests/scenes/checks/root"; }
+std::string fixture(const std::string& f) { return checksRoot() + "/scenes/" + f; }
+
+class SceneChecks : public ::testing::Test {
+protected:
+    std::string saved;
+    void SetUp() override {
+        engine().reset();
+        saved = engine().root();
+        engine().setRoot(checksRoot());
+    }
+    void TearDown() override {
+        engine().reset();
+        engine().setRoot(saved);
+    }
+    // The first error of a fixture: validation reports it, and loading throws the same.
+    static std::string firstError(const std::string& file) {
+        SceneLoader l;
+        auto errs = l.validate(fixture(file));
+        if (errs.empty()) {
+            ADD_FAILURE() << file << " passed validation";
+            return "";
+        }
+        try {
+            engine().loadSceneFile(fixture(file));
+            ADD_FAILURE() << "loaded " << file;
+        } catch (const LoadError& e) {
+            EXPECT_EQ(std::string(e.what()), errs[0]);
+        }
+        return errs[0];
+    }
+};
+
+struct Case {
+    const char* file;
+    std::string where;  // "file:line: object 'x': field: " after the fixture folder
+    std::string what;
+};
+
+void expectCases(const std::vector<Case>& cases, const std::function<std::string(const std::string&)>& first) {
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::string err = first(c.file);
+        EXPECT_EQ(err.rfind(fixture(c.where), 0), 0u) << err;
+        EXPECT_NE(err.find(c.what), std::string::npos) << "missing '" << c.what << "' in: " << err;
+    }
+}
+
+TEST_F(SceneChecks, NumbersOutOfRangeForTheirField) {
+    const std::string range = "is out of range (numbers in a scene file are from -1e+06 to 1e+06)";
+    expectCases({
+        {"numbers/FarBody.json", "numbers/FarBody.json:4: object 'ball': at: ", "1e+39 " + range},
+        {"numbers/HugeBox.json", "numbers/HugeBox.json:5: object 'wall': BoxCollider2D.size: ", "1e+39 " + range},
+        {"numbers/FlatBox.json", "numbers/FlatBox.json:4: object 'shelf': BoxCollider2D.size: ", "-0.5 must be more than 0"},
+        {"numbers/NegativeDrag.json", "numbers/NegativeDrag.json:5: object 'crate': Rigidbody2D.drag: ", "-3 must be 0 or more"},
+    }, firstError);
+}
+
+TEST_F(SceneChecks, ValidationReportsEveryNumberOutOfRange) {
+    SceneLoader l;
+    auto errs = l.validate(fixture("numbers/Numbers.json"));
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {":4: object 'spun': rot: ", "1e+07 is out of range"},
+        {":5: object 'scaled': scale: ", "2e+09 is out of range"},
+        {":6: object 'tween': TweenPosition.duration: ", "-1 must be 0 or more"},
+        {":7: object 'loud': AudioSource.volume: ", "4 must be 1 or less"},
+        {":8: object 'tall': Text.fontSize: ", "100000 must be 800 or less"},
+        {":9: object 'layered': layer: ", "layers are 0 to 31, not 40"},
+        {":10: object 'order': Sprite.order: ", "5000000000 is out of range (a whole number"},
+        {":11: object 'moving': Animator.clips: ", "1e+30 is out of range"},
+    };
+    ASSERT_EQ(errs.size(), expected.size()) << (errs.empty() ? "" : errs[0]);
+    for (size_t i = 0; i < errs.size(); ++i) {
+        EXPECT_EQ(errs[i].rfind(fixture("numbers/Numbers.json") + expected[i].first, 0), 0u) << errs[i];
+        EXPECT_NE(errs[i].find(expected[i].second), std::string::npos) << errs[i];
+    }
+}
+
+TEST_F(SceneChecks, NumbersAtTheirLimitsLoad) {
+    // the edges themselves are in range: nothing sane is refused
+    SceneLoader l;
+    auto errs = l.validate(fixture("numbers/Edges.json"));
+    EXPECT_TRUE(errs.empty()) << errs[0];
+    engine().loadSceneFile(fixture("numbers/Edges.json"));
+    for (int i = 0; i < 5; ++i) engine().frame(1.0f / 60);
+    EXPECT_FLOAT_EQ(engine().find("far")->position().x, -1e6f);
+}
+
+}  // namespace
