@@ -1,6 +1,11 @@
 // What a scene file may not do, each a load error with file, line, object and field rather than
-// a crash at play: numbers out of range for their field.
+// a crash at play: numbers out of range for their field, and the limits of one scene (nesting,
+// files read, objects, file size).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 #include "engine/core/Engine.h"
@@ -101,6 +106,62 @@ TEST_F(SceneChecks, NumbersAtTheirLimitsLoad) {
     engine().loadSceneFile(fixture("numbers/Edges.json"));
     for (int i = 0; i < 5; ++i) engine().frame(1.0f / 60);
     EXPECT_FLOAT_EQ(engine().find("far")->position().x, -1e6f);
+}
+
+TEST_F(SceneChecks, LimitsOfOneScene) {
+    expectCases({
+        {"limits/Deep.json", "limits/Deep.json:2: ", "JSON nested more than 256 deep"},
+        {"limits/fan1.json", "limits/fan3.json:1: ", "include 'limits/fan4': more than 256 files read for one scene"},
+        {"limits/Many.json", "limits/many_part.json:14: ", "more than 20000 objects in one scene"},
+    }, firstError);
+    // the way from the scene to the file that went over
+    std::string fan = firstError("limits/fan1.json");
+    EXPECT_NE(fan.find("\n  included from " + fixture("limits/fan2.json:1") + "\n  included from " + fixture("limits/fan1.json:1")),
+              std::string::npos) << fan;
+    EXPECT_NE(firstError("limits/Many.json").find("\n  included from " + fixture("limits/Many.json:3")), std::string::npos);
+}
+
+TEST_F(SceneChecks, NestingUpToTheLimitLoads) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("lk_checks_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    // 253 brackets inside the three levels of { "objects": [ { ...: 256 in all, the most there may be
+    std::string file = (dir / "nest.json").string();
+    std::ofstream(file) << "{ \"objects\": [ { \"name\": \"x\", \"comment\": " << std::string(253, '[') << std::string(253, ']') << " } ] }";
+    SceneLoader l;
+    auto errs = l.validate(file);
+    EXPECT_TRUE(errs.empty()) << errs[0];
+    fs::remove_all(dir);
+}
+
+TEST_F(SceneChecks, OnlyARegularFileOfAtMost4MBIsRead) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("lk_checks_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    // a file just over the limit: refused before it is parsed
+    std::string big = (dir / "big.json").string();
+    {
+        std::ofstream out(big);
+        out << "{ \"objects\": [], \"comment\": \"" << std::string((4u << 20) - 30, 'x') << "\" }";
+    }
+    ASSERT_GT(fs::file_size(big), 4u << 20);
+    std::string fifo = (dir / "fifo.json").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_directories(dir / "folder.json");
+    struct { std::string path, what; } cases[] = {
+        {big, big + ": larger than 4 MB"},
+        {fifo, fifo + ": cannot read the file (not a regular file)"},  // opening a FIFO would wait for a writer
+        {(dir / "folder.json").string(), (dir / "folder.json").string() + ": cannot read the file (not a regular file)"},
+        {"/dev/zero", "/dev/zero: cannot read the file (not a regular file)"},
+    };
+    for (auto& c : cases) {
+        SceneLoader l;
+        auto errs = l.validate(c.path);
+        ASSERT_EQ(errs.size(), 1u) << c.path;
+        EXPECT_EQ(errs[0], c.what);
+        EXPECT_THROW(engine().loadSceneFile(c.path), LoadError) << c.path;
+    }
+    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include "engine/scene/SceneLoader.h"
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include "engine/core/FileText.h"
+#include <unordered_map>
 #include "engine/core/Log.h"
 #include "engine/scene/SceneExpand.h"
 
@@ -21,6 +23,13 @@ std::map<std::string, SceneLoader::Section>& SceneLoader::sections() {
 }
 
 namespace {
+
+// Limits of a scene file, each a load error: deeper nesting would overflow the stack in the
+// recursive steps after reading, and the others bound the time and memory one scene may take.
+constexpr std::size_t kMaxNesting = 256;
+constexpr int kMaxIncludeDepth = 8;
+constexpr int kMaxFilesRead = 256;  // the scene and everything it includes, counted per include
+constexpr std::size_t kMaxObjects = 20000;  // after includes, templates and repeats
 
 // Counts lines as the JSON lexer reads characters, so the DOM can carry line numbers.
 struct LineIter {
@@ -61,7 +70,13 @@ struct AnnotatingSax : nlohmann::json_sax<json> {
     bool number_float(number_float_t v, const string_t&) override { put(v); return true; }
     bool string(string_t& v) override { put(v); return true; }
     bool binary(binary_t&) override { return false; }
+    bool tooDeep() {
+        if (stack.size() < kMaxNesting) return false;
+        err = "JSON nested more than " + std::to_string(kMaxNesting) + " deep";
+        return true;
+    }
     bool start_object(std::size_t) override {
+        if (tooDeep()) return false;
         // "set" entries are one line each: errors about them point at their own line
         bool rec = stack.size() == 1 && curKey == "set";
         json* o = put(json::object());
@@ -72,11 +87,17 @@ struct AnnotatingSax : nlohmann::json_sax<json> {
     }
     bool key(string_t& k) override {
         curKey = k;
-        if (keyLines.back()) (*stack.back())["@line." + k] = *line;
+        // and the include's: one that goes over a limit is named by its line
+        if (keyLines.back() || (stack.size() == 1 && k == "include")) (*stack.back())["@line." + k] = *line;
         return true;
     }
     bool end_object() override { stack.pop_back(); keyLines.pop_back(); return true; }
-    bool start_array(std::size_t) override { stack.push_back(put(json::array())); keyLines.push_back(false); return true; }
+    bool start_array(std::size_t) override {
+        if (tooDeep()) return false;
+        stack.push_back(put(json::array()));
+        keyLines.push_back(false);
+        return true;
+    }
     bool end_array() override { stack.pop_back(); keyLines.pop_back(); return true; }
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
         err = ex.what();
@@ -231,7 +252,34 @@ json SceneLoader::parseAnnotated(const std::string& text, const std::string& pat
 }
 
 json SceneLoader::resolveFile(const std::string& path, int depth) {
-    if (depth > 8) throw LoadError(path + ": includes nest too deeply (a cycle?)");
+    Budget budget;
+    return resolveFile(path, depth, budget);
+}
+
+namespace {
+
+// A scene over one of its limits: each include on the way names itself, so that the message
+// leads from the scene to the file that went over.
+struct OverBudget : LoadError {
+    using LoadError::LoadError;
+};
+
+// Counts a file's object entries (children too) against the scene's budget.
+void countObjects(const json& objects, SceneLoader::Budget& budget, const std::string& path) {
+    if (!objects.is_array()) return;
+    for (auto& o : objects) {
+        if (++budget.objects > kMaxObjects)
+            throw OverBudget(path + ":" + lineOf(o) + ": more than " + std::to_string(kMaxObjects) +
+                            " objects in one scene, counting every include, template and repeat");
+        if (o.is_object() && o.contains("children")) countObjects(o["children"], budget, path);
+    }
+}
+
+}  // namespace
+
+json SceneLoader::resolveFile(const std::string& path, int depth, Budget& budget) {
+    if (depth > kMaxIncludeDepth) throw LoadError(path + ": includes nest too deeply (a cycle?)");
+    ++budget.files;
     json f = readAnnotated(path);
     if (!f.is_object()) throw LoadError(path + ":1: a scene file is a JSON object");
     for (auto it = f.begin(); it != f.end(); ++it) {
@@ -257,7 +305,16 @@ json SceneLoader::resolveFile(const std::string& path, int depth) {
             std::string name = i.get<std::string>();
             if (name.find("..") != std::string::npos) throw LoadError(path + ": include '" + name + "' leaves the scenes folder");
             std::string incPath = engine().scenesDir() + "/" + name + ".json";
-            json sub = resolveFile(incPath, depth + 1);
+            const std::string includeAt = path + ":" + std::to_string(f.value("@line.include", f.value("@line", 1)));
+            if (budget.files >= kMaxFilesRead)
+                throw OverBudget(includeAt + ": include '" + name + "': more than " + std::to_string(kMaxFilesRead) +
+                                 " files read for one scene (is a file included over and over?)");
+            json sub;
+            try {
+                sub = resolveFile(incPath, depth + 1, budget);
+            } catch (const OverBudget& e) {
+                throw OverBudget(std::string(e.what()) + "\n  included from " + includeAt);
+            }
             for (auto& o : sub["objects"]) merged.push_back(std::move(o));
             for (auto it = sub["@templates"].begin(); it != sub["@templates"].end(); ++it) templates[it.key()] = *it;
             for (auto it = sub.begin(); it != sub.end(); ++it)
@@ -269,14 +326,25 @@ json SceneLoader::resolveFile(const std::string& path, int depth) {
         scene::readTemplates(f["templates"], path, templates);
     }
     scene::expandObjects(objects, templates);
+    countObjects(objects, budget, path);
     result["@templates"] = json::object();
     for (auto& [name, t] : templates) result["@templates"][name] = t;
+    // the first included entry of each name, found without a scan per object
+    std::unordered_map<std::string, std::size_t> byName;
+    auto nameOf = [](const json& e) -> const std::string* {
+        auto it = e.find("name");
+        return it != e.end() && it->is_string() ? &it->get_ref<const std::string&>() : nullptr;
+    };
+    for (std::size_t i = 0; i < merged.size(); ++i)
+        if (const std::string* n = merged[i].is_object() ? nameOf(merged[i]) : nullptr) byName.emplace(*n, i);
     for (auto& o : objects) {
         if (!o.is_object()) throw LoadError(path + ":" + lineOf(f) + ": an object entry must be a JSON object");
         json* same = nullptr;
-        if (o.contains("name"))
-            for (auto& m : merged)
-                if (m.value("name", "") == o["name"]) { same = &m; break; }
+        if (const std::string* n = nameOf(o)) {
+            auto it = byName.find(*n);
+            if (it != byName.end()) same = &merged[it->second];
+            else if (!o.value("remove", false)) byName.emplace(*n, merged.size());
+        }
         if (same) {
             if (o.value("remove", false)) (*same)["remove"] = true;
             else scene::mergeObject(*same, o);

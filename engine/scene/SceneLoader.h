@@ -31,6 +31,12 @@ public:
     static json withoutAnnotations(const json& v);
     // The file after includes, templates, removals and "set" overrides are applied.
     static json resolveFile(const std::string& path, int depth = 0);
+    // What one scene's resolution has used of its limits, across all its includes.
+    struct Budget {
+        int files = 0;             // files read
+        std::size_t objects = 0;   // object entries made (children, copies and repeats too)
+    };
+    static json resolveFile(const std::string& path, int depth, Budget& budget);
 
     // A shorthand key of an object entry ("sprite", "collider", "audio", ...) turns into a
     // component: return the class name and the fields to set.
