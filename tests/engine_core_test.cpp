@@ -224,7 +224,8 @@ TEST_F(Core, MessageTable) {
         {"int argument", "Take", Arg(7), true, true, true, {"a:Take7"}},
         {"float to int", "Take", Arg(3.0f), true, true, true, {"a:Take3"}},
         {"text argument", "Say", Arg(std::string("hi")), true, true, true, {"a:Sayhi"}},
-        {"no receiver", "Nobody", {}, true, true, false, {}},
+        // an operation of some class (the animator's), but of no component here
+        {"no receiver", "setTrigger", {}, true, true, false, {}},
         {"inactive object", "Ping", {}, false, true, false, {}},
         {"inactive parent", "Ping", {}, true, false, false, {}},
     };
@@ -242,6 +243,25 @@ TEST_F(Core, MessageTable) {
         EXPECT_EQ(g_ev, c.expect);
         EXPECT_TRUE(log::captured().empty()) << "a plain message never logs";
     }
+}
+
+// A name that no registered class has as an operation is a misspelling in C++ code: debug
+// builds say so, once a name; release builds stay silent. Either way nothing receives it.
+TEST_F(Core, MessageNoClassDefinesIsLoggedOnceInDebugBuilds) {
+    SceneObject* o = engine().createObject("o");
+    probe(o, "a");
+    g_ev.clear();
+    log::clearCaptured();
+    EXPECT_FALSE(o->send("Pnig"));
+    EXPECT_FALSE(o->send("Pnig"));
+    o->broadcast("Pnig");
+    EXPECT_TRUE(g_ev.empty());
+#ifdef NDEBUG
+    EXPECT_TRUE(log::captured().empty());
+#else
+    ASSERT_EQ(log::captured().size(), 1u);
+    EXPECT_NE(log::captured()[0].find("'Pnig'"), std::string::npos) << log::captured()[0];
+#endif
 }
 
 TEST_F(Core, RequiredMessageLogsWhenNobodyReceivesIt) {

@@ -117,6 +117,7 @@ TEST_F(Loader, BadFilesReportFileLineObjectAndField) {
         {"unknown_class.json", {"unknown_class.json:4:", "object 'a'", "unknown component class 'T_Nope'"}},
         {"unknown_field.json", {"unknown_field.json:5:", "object 'a/b'", "T_Field.bogus", "unknown field 'bogus'"}},
         {"unknown_op.json", {"unknown_op.json:4:", "object 'a'", "T_Field.events", "no operation 'Nope'"}},
+        {"unknown_event.json", {"unknown_event.json:3:", "object 'a'", "event 'Bumpp'", "has that operation"}},
         {"missing_ref.json", {"missing_ref.json:4:", "object 'a'", "T_Field.target", "no object 'ghost'"}},
         {"bad_value.json", {"bad_value.json:4:", "object 'a'", "T_Field.n", "expected an integer"}},
         {"bad_enum.json", {"bad_enum.json:4:", "T_Field.mode", "'Three'", "One, Two"}},

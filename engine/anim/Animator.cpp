@@ -105,7 +105,7 @@ AnimClip& AnimClip::key(const std::string& path, float time, const Color& c, Int
 
 AnimClip& AnimClip::event(float time, const std::string& op) {
     auto it = std::upper_bound(events.begin(), events.end(), time, [](float x, const AnimEvent& e) { return x < e.time; });
-    events.insert(it, AnimEvent{time, op});
+    events.insert(it, AnimEvent{time, op, intern(op)});
     return *this;
 }
 
@@ -294,21 +294,21 @@ bool Animator::conditionsHold(const AnimTransition& t) const {
 void Animator::fireEvents(float from, float to, bool includeFrom) {
     const AnimClip* c = clipOf(current_);
     if (!c || c->events.empty() || !object()) return;
-    std::vector<std::string> due;
-    auto consider = [&](float tau, const std::string& op) {
+    std::vector<MsgId> due;
+    auto consider = [&](float tau, MsgId op) {
         if ((tau > from || (includeFrom && tau == from)) && tau <= to) due.push_back(op);
     };
     if (c->loop && c->length > 0) {
         long k0 = (long)std::floor(from / c->length), k1 = (long)std::floor(to / c->length);
         for (long k = k0; k <= k1; ++k)
-            for (auto& e : c->events) consider(k * c->length + e.time, e.op);
+            for (auto& e : c->events) consider(k * c->length + e.time, e.id);
     } else {
         for (auto& e : c->events)
-            if (e.time <= std::max(c->length, 0.0f)) consider(e.time, e.op);
+            if (e.time <= std::max(c->length, 0.0f)) consider(e.time, e.id);
     }
     SceneObject* o = object();
     std::string state = current_;
-    for (auto& op : due) {
+    for (MsgId op : due) {
         if (destroyed() || current_ != state) break;  // an event may switch the state or end us
         o->send(op);
     }

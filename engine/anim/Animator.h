@@ -51,6 +51,7 @@ struct AnimTrack {
 struct AnimEvent {
     float time = 0;
     std::string op;  // named message to the animator's object
+    MsgId id = kNoMsg;  // its interned name, so firing sends without a lookup by text
 };
 
 class AnimClip {

@@ -27,5 +27,6 @@ bool Component::isInvoking(const std::string& op) const { return engine().isInvo
 void Component::startSequence(Seq seq) { engine().startSequence(this, std::move(seq)); }
 void Component::stopSequences() { engine().stopSequences(this); }
 void Component::send(const std::string& msg, const Arg& arg) { if (obj_) obj_->send(msg, arg); }
+void Component::send(MsgId msg, const Arg& arg) { if (obj_) obj_->send(msg, arg); }
 
 }  // namespace lk

@@ -63,6 +63,7 @@ public:
 
     // Named message to this component's object.
     void send(const std::string& msg, const Arg& arg = {});
+    void send(MsgId msg, const Arg& arg = {});
 
     virtual void onCreate() {}
     virtual void onEnable() {}

@@ -14,6 +14,7 @@
 namespace lk {
 
 class Prefs;
+struct OpInfo;
 class Engine;
 
 // Engine subsystems that run at fixed points of the frame (physics, animation, drawing).
@@ -234,7 +235,7 @@ private:
 
     struct Invoke {
         Component* comp;
-        std::string op;
+        const OpInfo* fn;
         double due;
         float repeat;
         unsigned long seq;

@@ -10,22 +10,28 @@ namespace lk {
 
 void Engine::invokeLater(Component* c, const std::string& op, float seconds, float repeat) {
     if (!c || c->destroyed_) return;
-    if (!c->cls() || !c->cls()->op(op)) {
+    // resolved now: the call runs the operation without looking its name up again
+    const OpInfo* fn = c->cls() ? c->cls()->op(op) : nullptr;
+    if (!fn) {
         log::error("delayed call: " + c->className() + " has no operation '" + op + "'");
         return;
     }
-    invokes_.push_back(Invoke{c, op, time_ + std::max(0.0f, seconds), repeat, ++invokeSeq_});
+    invokes_.push_back(Invoke{c, fn, time_ + std::max(0.0f, seconds), repeat, ++invokeSeq_});
 }
 
 void Engine::cancelInvokes(Component* c, const std::string& op) {
+    const MsgId id = op.empty() ? kNoMsg : findMsg(op);
+    if (!op.empty() && id == kNoMsg) return;  // no call can have a name never registered
     invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(),
-                                  [&](auto& i) { return i.comp == c && (op.empty() || i.op == op); }),
+                                  [&](auto& i) { return i.comp == c && (op.empty() || i.fn->id == id); }),
                    invokes_.end());
 }
 
 bool Engine::isInvoking(const Component* c, const std::string& op) const {
+    const MsgId id = op.empty() ? kNoMsg : findMsg(op);
+    if (!op.empty() && id == kNoMsg) return false;
     for (auto& i : invokes_)
-        if (i.comp == c && (op.empty() || i.op == op)) return true;
+        if (i.comp == c && (op.empty() || i.fn->id == id)) return true;
     return false;
 }
 
@@ -49,7 +55,7 @@ void Engine::runInvokes() {
             invokes_.erase(invokes_.begin() + best);
         }
         if (call.comp->destroyed_ || (call.comp->obj_ && call.comp->obj_->destroyed_)) continue;
-        if (const OpInfo* op = call.comp->cls()->op(call.op)) op->call(call.comp, {});
+        call.fn->call(call.comp, {});
     }
 }
 

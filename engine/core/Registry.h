@@ -34,15 +34,6 @@ struct LoadError : std::runtime_error {
 struct ClassInfo;
 struct OpInfo;
 
-// Interned operation and message names: a small number per distinct name.
-using MsgId = std::uint32_t;
-constexpr MsgId kNoMsg = 0;
-// The id of a name, made on first use.
-MsgId intern(std::string_view name);
-// The id of a name already known, or kNoMsg.
-MsgId findMsg(std::string_view name);
-const std::string& msgName(MsgId id);
-
 // A bound operation from a callback list: target component, operation, fixed argument.
 struct Callback {
     SceneObject* target = nullptr;

@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
+#include <unordered_set>
 
 namespace lk {
 
@@ -191,8 +192,27 @@ std::vector<Component*> SceneObject::getAllByClass(const std::string& cn) const 
     return out;
 }
 
+// A name no registered class has as an operation reaches nobody; from C++ that is most likely a
+// misspelling, so debug builds say so (once a name). Scene files cannot name one: the loader
+// checks them.
+static MsgId knownMessage(const std::string& msg) {
+    MsgId id = findMsg(msg);
+    if (id != kNoMsg && Registry::get().anyOp(id)) return id;
+#ifndef NDEBUG
+    static std::unordered_set<std::string> told;
+    if (told.insert(msg).second) log::warn("message '" + msg + "': no component class has that operation");
+#endif
+    return kNoMsg;
+}
+
 bool SceneObject::send(const std::string& msg, const Arg& arg) {
     if (!activeInHierarchy_ || destroyed_) return false;
+    MsgId id = knownMessage(msg);
+    return id != kNoMsg && send(id, arg);
+}
+
+bool SceneObject::send(MsgId msg, const Arg& arg) {
+    if (!activeInHierarchy_ || destroyed_ || msg == kNoMsg) return false;
     bool any = false;
     // Index loop: a handler may add components to this object.
     for (size_t i = 0; i < comps_.size(); ++i) {
@@ -217,6 +237,11 @@ bool SceneObject::sendRequired(const std::string& msg, const Arg& arg) {
 
 void SceneObject::broadcast(const std::string& msg, const Arg& arg) {
     if (!activeInHierarchy_) return;
+    broadcast(knownMessage(msg), arg);
+}
+
+void SceneObject::broadcast(MsgId msg, const Arg& arg) {
+    if (!activeInHierarchy_ || msg == kNoMsg) return;
     send(msg, arg);
     auto kids = children_;
     for (auto* ch : kids) ch->broadcast(msg, arg);

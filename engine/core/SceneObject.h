@@ -123,10 +123,12 @@ public:
     // Named message: every component with an operation of that name, enabled or not.
     // Returns whether any received it. Inactive objects get nothing.
     bool send(const std::string& msg, const Arg& arg = {});
+    bool send(MsgId msg, const Arg& arg = {});
     // The same, failing loudly (log line) when nobody has that operation.
     bool sendRequired(const std::string& msg, const Arg& arg = {});
     // Send to this object and all its active descendants.
     void broadcast(const std::string& msg, const Arg& arg = {});
+    void broadcast(MsgId msg, const Arg& arg = {});
 
     Scene* scene() const { return scene_; }
 
