@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <set>
 #include "engine/ads/AdNetwork.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -142,15 +143,26 @@ int validateScenes(bool print) {
                 } catch (...) {}
                 files.push_back(p);
             }
+    // A fault in a shared prefab is reported by every scene that includes it: say it once.
+    std::set<std::string> said;
+    int repeats = 0;
     for (auto& f : files) {
         SceneLoader l;
         auto errs = l.validate(f);
         if (!errs.empty()) {
             ++bad;
-            if (print) for (auto& m : errs) std::cerr << m << "\n";
+            if (print)
+                for (auto& m : errs) {
+                    if (said.insert(m).second) std::cerr << m << "\n";
+                    else ++repeats;
+                }
         }
     }
-    if (print) std::cerr << files.size() << " scene files checked, " << bad << " with errors\n";
+    if (print) {
+        std::cerr << files.size() << " scene files checked, " << bad << " with errors";
+        if (repeats) std::cerr << " (" << repeats << " repeats of a message above not shown)";
+        std::cerr << "\n";
+    }
     // the shipped hint files, read as the game reads them
     int badHints = 0;
     for (const char* name : {"HelpEn", "HelpRu"}) {
