@@ -1,7 +1,5 @@
 #include "engine/Game.h"
 #include "scripts/levels/Level.h"
-#include "scripts/levels/inventory/Entity.h"
-#include "scripts/levels/inventory/Inventory.h"
 
 namespace lk {
 
