@@ -9,7 +9,9 @@ void InteractionItem::OnTouchUp(Vec2 screenPos) {
     SceneObject* self = object();
     SceneObject* under = ExtraManager::Instance()->hitThroughObject(screenPos, self);
     if (!under) return;
-    self->send("OnTouchListener", self);
+    // a hook a level's own class may answer: sent by id, so no class need define it
+    static const MsgId onTouchListener = intern("OnTouchListener");
+    self->send(onTouchListener, self);
     under->send("OnItemTouch", self);
 }
 

@@ -37,7 +37,8 @@ void ShakeListener::fixedUpdate() {
 
 void ShakeListener::shake() {
     log::info("Shake");
-    send("OnShake");
+    static const MsgId onShake = intern("OnShake");  // a hook levels may answer
+    send(onShake);
     executeEvents();
     if (removeAfterShake) engine().destroy(this);
 }

@@ -34,7 +34,8 @@ void SwipeListener::OnTouchDown(Vec2 point) { swipeStartPos = point; }
 void SwipeListener::OnTouchUp(Vec2 point) {
     Direction d;
     if (!directionOf(point - swipeStartPos, d) || d != direction) return;
-    object()->send("OnShake");
+    static const MsgId onShake = intern("OnShake");  // a hook levels may answer
+    object()->send(onShake);
     executeEvents();
 }
 

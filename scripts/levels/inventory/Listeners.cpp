@@ -26,7 +26,8 @@ void EntityPutInPosition::removeFromInventoryInPossition() {
 void InventoryListener::OnInventoryClick(Entity* entity) {
     if (!isTouch || !entity || entity != requiredItem) return;
     if (removeAfterUsage) entity->removeFromInventory();
-    send("OnInventoryAction");
+    static const MsgId onInventoryAction = intern("OnInventoryAction");  // a hook levels may answer
+    send(onInventoryAction);
     executeEvents();
     if (playInventorySound)
         if (auto* a = entity->object()->get<AudioSource>()) a->play();
@@ -34,7 +35,8 @@ void InventoryListener::OnInventoryClick(Entity* entity) {
 
 void ItemListener::OnItemTouch(SceneObject* item) {
     if (!isTouch || !item || item != requirementItem) return;
-    send("OnItemAction");
+    static const MsgId onItemAction = intern("OnItemAction");  // a hook levels may answer
+    send(onItemAction);
     if (disableCollider)
         if (auto* c = object()->get<Collider2D>()) c->setEnabled(false);
     if (hideItem) item->setActive(false);
