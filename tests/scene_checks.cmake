@@ -8,4 +8,6 @@ add_test(NAME app_validate_scene_checks COMMAND sh -c
    && grep -q 'limits/Deep.json:2: JSON nested more than 256 deep' err_checks.txt \
    && grep -q \"limits/fan3.json:1: include 'limits/fan4': more than 256 files read for one scene\" err_checks.txt \
    && grep -q 'limits/many_part.json:14: more than 20000 objects in one scene' err_checks.txt \
+   && grep -q \"required/NoRope.json:5: object 'camel': LevelListener004.rope: required\" err_checks.txt \
+   && grep -q \"required/ShortBoard.json:5: object 'board': Level018Controller.arrCounter: 16 entries are required (found 15)\" err_checks.txt \
    && ! grep -q 'Edges.json' err_checks.txt")

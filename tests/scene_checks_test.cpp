@@ -1,6 +1,6 @@
 // What a scene file may not do, each a load error with file, line, object and field rather than
-// a crash at play: numbers out of range for their field, and the limits of one scene (nesting,
-// files read, objects, file size).
+// a crash at play: numbers out of range for their field, the limits of one scene (nesting,
+// files read, objects, file size), and the references and lists a level's code relies on.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -119,6 +119,30 @@ TEST_F(SceneChecks, LimitsOfOneScene) {
     EXPECT_NE(fan.find("\n  included from " + fixture("limits/fan2.json:1") + "\n  included from " + fixture("limits/fan1.json:1")),
               std::string::npos) << fan;
     EXPECT_NE(firstError("limits/Many.json").find("\n  included from " + fixture("limits/Many.json:3")), std::string::npos);
+}
+
+TEST_F(SceneChecks, RequiredReferencesAndLists) {
+    expectCases({
+        {"required/NoRope.json", "required/NoRope.json:5: object 'camel': LevelListener004.rope: ", "required"},
+        {"required/ShortBoard.json", "required/ShortBoard.json:5: object 'board': Level018Controller.arrCounter: ",
+         "16 entries are required (found 15)"},
+    }, firstError);
+}
+
+TEST_F(SceneChecks, ValidationReportsEachMissingReferenceOnce) {
+    SceneLoader l;
+    auto errs = l.validate(fixture("required/Required.json"));
+    const std::vector<std::string> expected = {
+        // a reference that does not resolve is that error alone, not a missing one as well
+        ":7: object 'ghost': CounterLevel018.black: no object 'nobody'",
+        ":4: object 'hint': HelpLevel003.arrHelp: entry 2 is required (found none)",
+        ":5: object 'empty': HelpLevel003.arrHelp: required",
+        ":6: object 'cell': CounterLevel018.black: required",
+        ":8: object 'drag': MovingSound002.audioSource: required",
+        ":9: object 'bare': Level018Controller.arrCounter: required, 16 entries",
+    };
+    ASSERT_EQ(errs.size(), expected.size()) << (errs.empty() ? "" : errs[0]);
+    for (size_t i = 0; i < errs.size(); ++i) EXPECT_EQ(errs[i], fixture("required/Required.json") + expected[i]);
 }
 
 TEST_F(SceneChecks, NestingUpToTheLimitLoads) {

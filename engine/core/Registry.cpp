@@ -182,6 +182,85 @@ bool limitFields(ClassInfo& c, std::initializer_list<const char*> names, float l
     }
     return true;
 }
+bool requireFields(ClassInfo& c, std::initializer_list<const char*> names, std::uint32_t count) {
+    for (const char* n : names) {
+        auto it = std::find_if(c.fields.begin(), c.fields.end(), [&](const FieldInfo& f) { return std::strcmp(f.name, n) == 0; });
+        const char* why = nullptr;
+        if (it == c.fields.end()) why = "is not one of its registered fields";
+        else if (it->type == FieldType::Custom) why = "is read by the class's own code";
+        else if (it->type < FieldType::ListBool && it->type != FieldType::Object && it->type != FieldType::ComponentRef &&
+                 it->type != FieldType::String && it->type != FieldType::Callback)
+            why = "always has a value";
+        else if (count && it->type < FieldType::ListBool) why = "is not a list";
+        if (why) {
+            std::fprintf(stderr, "required: '%s.%s' %s\n", c.name.c_str(), n, why);
+            std::abort();
+        }
+        it->required = true;
+        it->count = count;
+    }
+    return true;
+}
+
+namespace {
+
+// Number of entries of a list field and, for references, the first null one (or -1).
+std::pair<std::size_t, long> listState(const FieldInfo& f, const void* slot) {
+    auto firstNull = [](const auto& v) -> long {
+        for (std::size_t i = 0; i < v.size(); ++i)
+            if (!v[i]) return (long)i;
+        return -1;
+    };
+    switch (f.type) {
+        case FieldType::ListBool: return {static_cast<const std::vector<bool>*>(slot)->size(), -1};
+        case FieldType::ListInt: return {static_cast<const std::vector<int>*>(slot)->size(), -1};
+        case FieldType::ListFloat: return {static_cast<const std::vector<float>*>(slot)->size(), -1};
+        case FieldType::ListString: return {static_cast<const std::vector<std::string>*>(slot)->size(), -1};
+        case FieldType::ListVec2: return {static_cast<const std::vector<Vec2>*>(slot)->size(), -1};
+        case FieldType::ListVec3: return {static_cast<const std::vector<Vec3>*>(slot)->size(), -1};
+        case FieldType::ListColor: return {static_cast<const std::vector<Color>*>(slot)->size(), -1};
+        case FieldType::ListObject: {
+            auto& v = *static_cast<const std::vector<SceneObject*>*>(slot);
+            return {v.size(), firstNull(v)};
+        }
+        case FieldType::ListCallback: {
+            auto& v = *static_cast<const CallbackList*>(slot);
+            for (std::size_t i = 0; i < v.size(); ++i)
+                if (!v[i].component) return {v.size(), (long)i};
+            return {v.size(), -1};
+        }
+        case FieldType::ListComponentRef: {
+            auto& k = *static_cast<const CompRefOps*>(f.aux);
+            std::size_t n = k.size(slot);
+            for (std::size_t i = 0; i < n; ++i)
+                if (!k.read(k.at(const_cast<void*>(slot), i))) return {n, (long)i};
+            return {n, -1};
+        }
+        case FieldType::ListEnum: return {static_cast<const EnumInfo*>(f.aux)->listSize(slot), -1};
+        default: return {0, -1};
+    }
+}
+
+}  // namespace
+
+std::string missingRequired(const FieldInfo& f, Component* c) {
+    if (!f.required) return "";
+    const void* slot = f.slot(c);
+    switch (f.type) {
+        case FieldType::Object: return *static_cast<SceneObject* const*>(slot) ? "" : "required";
+        case FieldType::ComponentRef: return static_cast<const CompRefOps*>(f.aux)->read(slot) ? "" : "required";
+        case FieldType::String: return static_cast<const std::string*>(slot)->empty() ? "required" : "";
+        case FieldType::Callback: return static_cast<const Callback*>(slot)->component ? "" : "required";
+        default: break;
+    }
+    auto [n, null] = listState(f, slot);
+    if (n == 0) return f.count ? "required, " + std::to_string(f.count) + " entries" : "required";
+    if (f.count && n != f.count)
+        return std::to_string(f.count) + " entries are required (found " + std::to_string(n) + ")";
+    if (null >= 0) return "entry " + std::to_string(null + 1) + " is required (found none)";
+    return "";
+}
+
 void Registry::relink() { linked_ = false; }
 
 void* FieldInfo::slot(Component* c) const { return static_cast<char*>(owner->self(c)) + offset; }

@@ -152,6 +152,10 @@ struct FieldInfo {
     // The range of a number field, or of each number of a vector or list field.
     float lo = -kMaxSceneNumber, hi = kMaxSceneNumber;
     bool loOpen = false;  // lo itself is out (sizes that must be more than 0)
+    // A reference or list the class's code relies on: a scene that leaves it out (or null, or a
+    // list with a null entry) does not load. `count` is the exact length a list must have.
+    bool required = false;
+    std::uint32_t count = 0;
     std::uint32_t offset = 0;      // from the start of the registering class
     const void* aux = nullptr;     // CompRefOps or EnumInfo
     AnyFn custom = nullptr;        // a custom field's reader and its typed adapter
@@ -290,6 +294,11 @@ void addOp(ClassInfo& c, const char* name, int arity, OpFn fn, AnyFn data = null
 bool setDefaultField(ClassInfo& c, const char* name);
 // Narrows the range of the class's own number fields (a name it does not have stops start-up).
 bool limitFields(ClassInfo& c, std::initializer_list<const char*> names, float lo, float hi, bool loOpen);
+// Marks the class's own fields required (count: a list's exact length, 0 for any but empty).
+bool requireFields(ClassInfo& c, std::initializer_list<const char*> names, std::uint32_t count);
+// What a required field of a component lacks ("required", "16 entries are required (found 15)"),
+// or "" when it has what the class needs.
+std::string missingRequired(const FieldInfo& f, Component* c);
 
 template <class T> void* selfOf(Component* c) { return static_cast<T*>(c); }
 template <class T> std::unique_ptr<Component> makeOf() { return std::unique_ptr<Component>(new T()); }
@@ -449,6 +458,15 @@ template <class T, class Base> ClassInfo& registerClass(const char* name) {
 #define LK_NOT_NEGATIVE(T, ...)                                                              \
     [[maybe_unused]] static const bool LK_CAT(lk_reg_, __COUNTER__) = ::lk::limitFields(    \
         LK_CAT(lk_class_, T), {LK_FOR_EACH(LK_FIELD_NAME_, T, __VA_ARGS__)}, 0.0f, ::lk::kMaxSceneNumber, false)
+// References and lists the class's code uses without checking them, so that a scene without
+// them fails to load with its file and line instead of crashing at play:
+//   LK_REQUIRED(Lamp, door, sound);          // object and component references, texts, lists
+//   LK_REQUIRED_COUNT(Board, cells, 16);     // a list the code indexes by a fixed count
+#define LK_REQUIRED(T, ...)                                                                  \
+    [[maybe_unused]] static const bool LK_CAT(lk_reg_, __COUNTER__) = ::lk::requireFields(  \
+        LK_CAT(lk_class_, T), {LK_FOR_EACH(LK_FIELD_NAME_, T, __VA_ARGS__)}, 0)
+#define LK_REQUIRED_COUNT(T, m, n) \
+    [[maybe_unused]] static const bool LK_CAT(lk_reg_, __COUNTER__) = ::lk::requireFields(LK_CAT(lk_class_, T), {#m}, n)
 // The field a bare value sets in a scene-file shorthand ("audio": "whip").
 #define LK_DEFAULT_FIELD(T, m) \
     [[maybe_unused]] static const bool LK_CAT(lk_reg_, __COUNTER__) = ::lk::setDefaultField(LK_CAT(lk_class_, T), #m)

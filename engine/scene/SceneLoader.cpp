@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sstream>
 #include "engine/core/FileText.h"
 #include <unordered_map>
@@ -458,18 +459,30 @@ std::vector<SceneObject*> SceneLoader::build(const json& file, Scene& out) {
     std::vector<std::unique_ptr<SceneObject>> owned;
     // Collects errors when validating; a value of the wrong JSON type deep in a codec still
     // reports where it is.
+    // fields already reported ("object|Class.field"): a reference that did not resolve is not
+    // reported again as missing
+    std::set<std::string> faulty;
     auto guard = [&](auto&& fn) {
         try {
             fn();
         } catch (const LoadError& e) {
             if (!collect_) throw;
             errors_.push_back(e.what());
+            faulty.insert(ctx.cur.object + "|" + ctx.cur.field);
         } catch (const json::exception& e) {
             std::string msg = ctx.where() + e.what();
             if (!collect_) throw LoadError(msg);
             errors_.push_back(msg);
+            faulty.insert(ctx.cur.object + "|" + ctx.cur.field);
         }
     };
+    // every component the file makes, with where it is written, for the required-field check
+    struct Made {
+        Component* c;
+        const ClassInfo* ci;
+        Ctx::Where where;
+    };
+    std::vector<Made> made;
 
     // sections first: objects may name the sounds they define
     for (auto it = file.begin(); it != file.end(); ++it)
@@ -574,6 +587,7 @@ std::vector<SceneObject*> SceneLoader::build(const json& file, Scene& out) {
                     auto comp = ci->make();
                     Component* c = comp.get();
                     o->attach(std::move(comp));
+                    made.push_back({c, ci, {compFile, compLine, path, cls}});
                     json fields = one->is_object() ? *one : (one->is_null() ? json::object() : json{{ci->defaultField, *one}});
                     for (auto f = fields.begin(); f != fields.end(); ++f) {
                         if (f.key()[0] == '@') continue;
@@ -622,6 +636,17 @@ std::vector<SceneObject*> SceneLoader::build(const json& file, Scene& out) {
             d.assign(t);
         });
     }
+    // what each component's code relies on, now that every reference is resolved
+    for (auto& m : made)
+        for (const ClassInfo* k = m.ci; k; k = k->base)
+            for (auto& f : k->fields) {
+                if (!f.required) continue;
+                ctx.cur = m.where;
+                ctx.cur.field = m.where.field + "." + f.name;
+                if (faulty.count(ctx.cur.object + "|" + ctx.cur.field)) continue;
+                std::string lacks = missingRequired(f, m.c);
+                if (!lacks.empty()) guard([&] { ctx.fail(lacks); });
+            }
     if (collect_ && !errors_.empty()) throw LoadError(errors_.front());
     for (auto& o : owned) {
         o->scene_ = &out;

@@ -24,8 +24,20 @@ public:
 };
 
 namespace {
-void itemsTrigger(const char* name) { engine().find("Items")->get<Animator>()->setTrigger(name); }
-bool drawn(SceneObject* o) { return o->get<Sprite>()->drawn(); }
+void itemsTrigger(const char* name) {
+    SceneObject* items = engine().find("Items");
+    if (Animator* a = items ? items->get<Animator>() : nullptr) a->setTrigger(name);
+}
+bool drawn(SceneObject* o) {
+    Sprite* s = o->get<Sprite>();
+    return s && s->drawn();
+}
+void show(SceneObject* o) {
+    if (Sprite* s = o->get<Sprite>()) s->setDrawn(true);
+}
+void touchable(SceneObject* o, bool on) {
+    if (auto* c = o->get<BoxCollider2D>()) c->setEnabled(on);
+}
 }  // namespace
 
 void DeskLevel001::OnTouchDown() {
@@ -40,18 +52,18 @@ void DeskLevel001::OnTouchUp() {
     level::play(object());
 }
 
-void Level001Listener::showDesk1() { desk1->get<Sprite>()->setDrawn(true); }
+void Level001Listener::showDesk1() { show(desk1); }
 
 void Level001Listener::showDesk2() {
     if (!drawn(desk1)) return;  // nothing to prop up yet
-    desk2->get<Sprite>()->setDrawn(true);
-    desk2->get<BoxCollider2D>()->setEnabled(true);
+    show(desk2);
+    touchable(desk2, true);
     if (SceneObject* item = level::activeItem()) level::removeItem(item);
 }
 
 void Level001Listener::showNose() {
-    nose->get<Sprite>()->setDrawn(true);
-    nose->get<BoxCollider2D>()->setEnabled(false);
+    show(nose);
+    touchable(nose, false);
     itemsTrigger("hideSfincs");
     level::openExit(1.0f);
 }
@@ -64,4 +76,5 @@ LK_CLASS(DeskLevel001, lk::Component);
 LK_OPS(DeskLevel001, OnTouchDown, OnTouchUp);
 LK_CLASS(Level001Listener, lk::Component);
 LK_FIELDS(Level001Listener, desk1, desk2, nose);
+LK_REQUIRED(Level001Listener, desk1, desk2, nose);
 LK_OPS(Level001Listener, showDesk1, showDesk2, showNose);

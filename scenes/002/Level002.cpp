@@ -25,7 +25,7 @@ public:
 };
 
 void Level002::setColorKey() {
-    keyListener->get<Sprite>()->color = Color{1, 1, 1, 1};
+    if (Sprite* s = keyListener->get<Sprite>()) s->color = Color{1, 1, 1, 1};
     level::openExit(0.5f);
 }
 
@@ -45,7 +45,9 @@ using lk::Level002;
 using lk::MovingSound002;
 LK_CLASS(Level002, lk::Component);
 LK_FIELDS(Level002, keyListener);
+LK_REQUIRED(Level002, keyListener);
 LK_OPS(Level002, setColorKey);
 LK_CLASS(MovingSound002, lk::Component);
 LK_FIELDS(MovingSound002, isDragingSound, audioSource, repeatTime);
+LK_REQUIRED(MovingSound002, audioSource);
 LK_OPS(MovingSound002, OnTouchDrag, OnTouchUp, resetIsDragingSound);

@@ -104,7 +104,7 @@ void Level003Listener::start() {
 
 void Level003Listener::playMummySound() {
     if (!object()->activeSelf()) return;
-    object()->get<AudioSource>()->play();
+    level::play(object());
     if (groan) {
         groan->setActive(true);
         invokeLater("hideGroan", 1.0f);
@@ -119,11 +119,11 @@ void Level003Listener::hideGroan() {
 void Level003Listener::fireMummy() {
     if (!torchFire->activeSelf()) return;  // an unlit torch does nothing
     help->nextHelp();
-    engine().findAny("torch")->get<AudioSource>()->play();
-    engine().findAny("sound_mummy")->get<AudioSource>()->play();
+    level::play(engine().findAny("torch"));
+    level::play(engine().findAny("sound_mummy"));
     for (auto* f : fire) {
         f->setActive(true);
-        f->get<Sprite>()->color = Color{1, 1, 1, 1};
+        if (Sprite* s = f->get<Sprite>()) s->color = Color{1, 1, 1, 1};
     }
     invokeLater("hideMummy", 2.0f);
     level::openExit(2.5f);
@@ -165,13 +165,17 @@ void Torch::Fire() {
 using namespace lk;
 LK_CLASS(HelpLevel003, lk::Component);
 LK_FIELDS(HelpLevel003, arrHelp, helpButton, currentStep);
+LK_REQUIRED(HelpLevel003, arrHelp, helpButton);
 LK_OPS(HelpLevel003, showHelp, hideButtonHelp, nextHelp, hideAllHelp, hideAllHelpDelayd_3);
 LK_CLASS(HelpTouchUpDownLevel003, lk::Component);
 LK_FIELDS(HelpTouchUpDownLevel003, mainHelp);
+LK_REQUIRED(HelpTouchUpDownLevel003, mainHelp);
 LK_OPS(HelpTouchUpDownLevel003, OnTouchDown, OnTouchUp);
 LK_CLASS(Level003Listener, lk::Component);
 LK_FIELDS(Level003Listener, fire, hand1, hand2, torchFire, particle1, particle2, particle3, help, torch1Collider, torch2Collider, groan);
+LK_REQUIRED(Level003Listener, fire, hand1, hand2, torchFire, particle1, particle2, particle3, help, torch1Collider, torch2Collider);
 LK_OPS(Level003Listener, playMummySound, hideGroan, fireMummy, hideMummy, offMummy, deactivateTorch);
 LK_CLASS(Torch, lk::Component);
 LK_FIELDS(Torch, fire);
+LK_REQUIRED(Torch, fire);
 LK_OPS(Torch, Fire);

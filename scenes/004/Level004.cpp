@@ -45,7 +45,7 @@ void LevelListener004::showRope() {
 void LevelListener004::goCamel() {
     if (!rope->activeSelf()) return;  // nothing to pull with yet
     soundWhip->play();
-    object()->get<Animator>()->setTrigger("goCamel");
+    if (auto* a = object()->get<Animator>()) a->setTrigger("goCamel");
     invokeLater("playFill", 2.9f);
     invokeLater("playMoving", 3.3f);
     door->setActive(true);
@@ -67,6 +67,7 @@ using lk::LevelListener004;
 using lk::OpenDoor004;
 LK_CLASS(LevelListener004, lk::Component);
 LK_FIELDS(LevelListener004, ropeCamel, ropeStatue, rope, door, movingSound, fillSound, soundWhip);
+LK_REQUIRED(LevelListener004, ropeCamel, ropeStatue, rope, door, movingSound, fillSound, soundWhip);
 LK_OPS(LevelListener004, showRope, goCamel, playMoving, playFill);
 LK_CLASS(OpenDoor004, lk::Component);
 LK_OPS(OpenDoor004, OnTouchDown);

@@ -10,9 +10,8 @@ class CounterLevel018;
 // The computer blocks three black counters of a line and otherwise plays a random empty cell.
 class Level018Controller : public Component {
 public:
-    std::vector<SceneObject*> arrCounter;  // 16 cells, index = 4 * row + column
+    std::vector<CounterLevel018*> arrCounter;  // 16 cells, index = 4 * row + column
     int curentCounter = 0;
-    std::vector<CounterLevel018*> arrCounterComponent;
     bool finish = false;
     bool isHard = false;
 
@@ -78,8 +77,6 @@ const Rule kRules[40] = {
 void Level018Controller::start() {
     finish = false;
     trigger("show");
-    arrCounterComponent.clear();
-    for (SceneObject* o : arrCounter) arrCounterComponent.push_back(o ? o->get<CounterLevel018>() : nullptr);
 }
 
 void Level018Controller::trigger(const char* name) {
@@ -91,15 +88,15 @@ void Level018Controller::playPlace() {
 }
 
 void Level018Controller::setTouchable(bool on) {
-    for (SceneObject* o : arrCounter)
-        if (auto* c = o->get<Collider2D>()) c->setEnabled(on);
+    for (CounterLevel018* cell : arrCounter)
+        if (auto* c = cell->object()->get<Collider2D>()) c->setEnabled(on);
 }
 
 bool Level018Controller::holdsLine(bool black) const {
     for (auto& line : kLines) {
         bool all = true;
         for (int i : line) {
-            const CounterLevel018* c = arrCounterComponent[i];
+            const CounterLevel018* c = arrCounter[i];
             all = all && (black ? c->isBlack() : c->isWhite());
         }
         if (all) return true;
@@ -108,7 +105,7 @@ bool Level018Controller::holdsLine(bool black) const {
 }
 
 bool Level018Controller::isFull() const {
-    for (const CounterLevel018* c : arrCounterComponent)
+    for (const CounterLevel018* c : arrCounter)
         if (c->isEmpty()) return false;
     return true;
 }
@@ -131,7 +128,7 @@ void Level018Controller::showBlack(CounterLevel018* cell) {
 
 void Level018Controller::ShowWhite() {
     if (finish) return;
-    auto& c = arrCounterComponent;
+    auto& c = arrCounter;
     for (const Rule& r : kRules) {
         if (r.hard && !isHard) continue;
         if (c[r.a]->isBlack() && c[r.b]->isBlack() && c[r.c]->isBlack() && c[r.target]->isEmpty()) {
@@ -178,7 +175,7 @@ void Level018Controller::restartLevel() {
 }
 
 void Level018Controller::clearBoard() {
-    for (CounterLevel018* c : arrCounterComponent) {
+    for (CounterLevel018* c : arrCounter) {
         c->white->setActive(false);
         c->black->setActive(false);
     }
@@ -207,7 +204,10 @@ using lk::CounterLevel018;
 using lk::Level018Controller;
 LK_CLASS(Level018Controller, lk::Component);
 LK_FIELDS(Level018Controller, arrCounter, isHard);
+// the board's cells, each a counter: the rules index them 0 to 15
+LK_REQUIRED_COUNT(Level018Controller, arrCounter, 16);
 LK_OPS(Level018Controller, ShowWhite, restartLevel, clearBoard, showBoard);
 LK_CLASS(CounterLevel018, lk::Component);
 LK_FIELDS(CounterLevel018, white, black);
+LK_REQUIRED(CounterLevel018, white, black);
 LK_OPS(CounterLevel018, OnTouchDown);

@@ -137,6 +137,7 @@ using lk::Level019Controller;
 using lk::StounLevel019;
 LK_CLASS(Level019Controller, lk::Component);
 LK_FIELDS(Level019Controller, tree1, tree2, tree3, s1, s2, s3, s4, stepTime);
+LK_REQUIRED(Level019Controller, tree1, tree2, tree3, s1, s2, s3, s4);
 LK_OPS(Level019Controller, ActivateAllFirstElement);
 LK_CLASS(StounLevel019, lk::Component);
 LK_FIELDS(StounLevel019, isTouch, size);

@@ -89,7 +89,7 @@ void Level020Controller::checkFinish() {
         for (SceneObject* p : {p1, p2, p3, p4, p5})
             if (auto* c = p->get<Collider2D>()) c->setEnabled(false);
     } else if (arr.size() > 5) {
-        audioError->get<AudioSource>()->play();
+        level::play(audioError);
         deselectAll();
     }
 }
@@ -122,7 +122,9 @@ using lk::Level020Controller;
 using lk::PointLevel020;
 LK_CLASS(Level020Controller, lk::Component);
 LK_FIELDS(Level020Controller, l_12, l_13, l_14, l_15, l_23, l_24, l_25, l_34, l_35, l_45, p1, p2, p3, p4, p5, audioError);
+LK_REQUIRED(Level020Controller, l_12, l_13, l_14, l_15, l_23, l_24, l_25, l_34, l_35, l_45, p1, p2, p3, p4, p5, audioError);
 LK_OPS(Level020Controller, drawLine, checkFinish, deselectAll);
 LK_CLASS(PointLevel020, lk::Component);
 LK_FIELDS(PointLevel020, point2);
+LK_REQUIRED(PointLevel020, point2);
 LK_OPS(PointLevel020, OnTouchDown);
