@@ -21,3 +21,9 @@ add_test(NAME level_table_generator_counts_levels COMMAND sh -c
 # --validate reads the shipped hint files as the game does and names each fault's line.
 add_test(NAME app_validate_hint_files COMMAND sh -c
   "LATCHKEY_ROOT='${CMAKE_SOURCE_DIR}/tests/hints/root' '$<TARGET_FILE:latchkey>' --validate 2>err_hints.txt; rc=$?; cat err_hints.txt; test $rc -eq 1 && grep -q 'resources/HelpEn.json:3: item 1: \"key\" must be text, not 1$' err_hints.txt && ! grep -q HelpRu err_hints.txt")
+
+# A run that ends while a timed sequence is still waiting frees it (the sanitizer build checks
+# for leaks).
+add_test(NAME app_sequence_pending_at_exit COMMAND latchkey --headless --quiet
+  --script ${CMAKE_SOURCE_DIR}/tests/scenes/script/pending_at_exit.txt --prefs ${CMAKE_BINARY_DIR}/app_pending_prefs.json)
+set_tests_properties(app_sequence_pending_at_exit PROPERTIES ENVIRONMENT "LATCHKEY_ROOT=${CMAKE_SOURCE_DIR}")

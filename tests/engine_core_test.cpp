@@ -425,6 +425,32 @@ TEST_F(Core, SequenceWaitsInGameTime) {
     EXPECT_TRUE(has("seq:end"));
 }
 
+// A sequence still waiting when the engine is reset is freed, its locals with it.
+struct T_Held : Component {
+    struct Guard {
+        int* alive;
+        explicit Guard(int* a) : alive(a) { ++*alive; }
+        ~Guard() { --*alive; }
+    };
+    int* alive = nullptr;
+    Seq held() {
+        Guard g(alive);
+        co_await wait(100);
+    }
+};
+LK_CLASS(T_Held, lk::Component);
+
+TEST_F(Core, SequencePendingAtResetIsFreed) {
+    int alive = 0;
+    auto* h = engine().createObject("o")->add<T_Held>();
+    h->alive = &alive;
+    h->startSequence(h->held());
+    engine().frame(0.1f);
+    EXPECT_EQ(alive, 1);
+    engine().reset();
+    EXPECT_EQ(alive, 0);
+}
+
 TEST_F(Core, SequenceNextFrameResumesOncePerFrame) {
     auto* s = engine().createObject("o")->add<T_Seq>();
     s->Frames();

@@ -9,7 +9,9 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j"$JOBS"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DLK_SANITIZE=ON >/dev/null
 cmake --build build-asan -j"$JOBS"
-export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+# leaks fail the sanitizer build too; tests/lsan.supp names the system library we cannot fix
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 status=0
 echo "== sanitizer build =="

@@ -32,6 +32,14 @@ Engine::Engine() {
     setRoot(r && *r ? r : LK_SOURCE_DIR);
 }
 
+// Sequences still waiting when the program ends: their frames are ours to free. Only the frames:
+// the scene's components may already be gone, so nothing else runs here.
+Engine::~Engine() {
+    for (auto& r : seqs_)
+        if (r.h) r.h.destroy();
+    seqs_.clear();
+}
+
 void Engine::setRoot(const std::string& r) {
     root_ = r;
     catalog_.clear();

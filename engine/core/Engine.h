@@ -186,6 +186,7 @@ public:
 
 private:
     Engine();
+    ~Engine();
 
     // Declared first, so it outlives every object the engine frees on its way out.
     struct IdSlot {
