@@ -319,6 +319,10 @@ TEST(HintFile, EveryFaultIsReportedWithItsFileAndLine) {
         {kHints + "no_items.json", {"no_items.json:1: a hint file is {\"items\""}},
         {kHints + "nul_byte.json", {"nul_byte.json:2: a NUL byte"}},
         {kHints + "long_line.json", {"long_line.json:3: syntax error"}},
+        // the reader's own notes live in the same objects: a file may not write them
+        {kHints + "at_line.json", {"at_line.json:1: key '@line'"}},
+        // the text itself says "'; expected": still cut at 80 characters
+        {kHints + "quote_in_token.json", {"quote_in_token.json:1: syntax error"}},
         {big, {"hint_too_big.json: larger than 4 MB"}},
         {kHints + "missing.json", {"missing.json"}},
     };

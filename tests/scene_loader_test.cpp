@@ -144,6 +144,7 @@ TEST_F(Loader, BadFilesReportFileLineObjectAndField) {
         {"sound_too_deep.json", {"sound_too_deep.json: sound 'deep'", "nest more than 8 deep"}},
         {"nul_byte.json", {"nul_byte.json:4: a NUL byte"}},
         {"long_token.json", {"long_token.json:3:", "syntax error", "xxxxx..."}},
+        {"at_key.json", {"at_key.json:2:", "key '@line'", "the loader's own"}},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.file);

@@ -87,6 +87,11 @@ struct AnnotatingSax : nlohmann::json_sax<json> {
         return true;
     }
     bool key(string_t& k) override {
+        // the loader keeps its notes ("@line", "@file", ...) in the same objects
+        if (!k.empty() && k[0] == '@') {
+            err = "key '" + shortQuote(k) + "': names starting with '@' are the loader's own";
+            return false;
+        }
         curKey = k;
         // and the include's: one that goes over a limit is named by its line
         if (keyLines.back() || (stack.size() == 1 && k == "include")) (*stack.back())["@line." + k] = *line;
@@ -108,10 +113,18 @@ struct AnnotatingSax : nlohmann::json_sax<json> {
         // the library quotes the whole token it stopped at, which may be a line of megabytes
         const std::string lastRead = "; last read: '";
         if (auto q = err.find(lastRead); q != std::string::npos) {
-            size_t from = q + lastRead.size(), to = err.find("'; expected ", from);
-            if (to == std::string::npos) to = err.rfind('\'');
-            if (to == std::string::npos || to < from) to = err.size();
-            err = err.substr(0, from) + shortQuote(std::string_view(err).substr(from, to - from)) + err.substr(to);
+            // the token may hold anything, "'; expected" too: only the library's own ending is
+            // kept, matched against the token names it can write there
+            size_t from = q + lastRead.size(), to = err.size();
+            std::string_view tail(err);
+            for (const char* name : {"end of input", "string literal", "number literal", "true literal",
+                                     "false literal", "null literal", "'['", "'{'", "']'", "'}'", "':'", "','",
+                                     "'[', '{', or a literal", "<parse error>", "unknown token", "<uninitialized>"}) {
+                std::string ending = std::string("'; expected ") + name;
+                if (tail.size() >= from + ending.size() && tail.ends_with(ending)) { to = tail.size() - ending.size(); break; }
+            }
+            if (to == err.size() && tail.size() > from && tail.back() == '\'') to = err.size() - 1;
+            err = err.substr(0, from) + shortQuote(tail.substr(from, to - from)) + (to < err.size() ? err.substr(to) : "'");
         }
         return false;
     }

@@ -29,7 +29,12 @@ std::map<std::string, std::string> StringStringDictionaryArray::GetItemsDictiona
 
 namespace {
 
-std::string lineOf(const json& j, int def) { return std::to_string(j.is_object() ? j.value("@line", def) : def); }
+int lineIn(const json& j, int def) {
+    if (!j.is_object()) return def;
+    auto it = j.find("@line");
+    return it != j.end() && it->is_number_integer() ? it->get<int>() : def;
+}
+std::string lineOf(const json& j, int def) { return std::to_string(lineIn(j, def)); }
 
 // What a fault quotes: a value briefly, never a whole nested structure.
 std::string describe(const json& v) {
@@ -74,10 +79,10 @@ bool StringStringDictionaryArray::read(const std::string& text, const std::strin
         if (!it.key().starts_with("@") && it.key() != "items")
             errors.push_back(file + ":" + lineOf(j, 1) + ": unknown key '" + shortQuote(it.key()) + "' (only \"items\")");
     const json& list = j["items"];
-    int line = j.value("@line", 1);  // a text or a number in the list has no line of its own: the last one seen
+    int line = lineIn(j, 1);  // a text or a number in the list has no line of its own: the last one seen
     for (size_t i = 0; i < list.size(); ++i) {
         const json& e = list[i];
-        if (e.is_object()) line = e.value("@line", line);
+        if (e.is_object()) line = lineIn(e, line);
         std::string at = file + ":" + std::to_string(line) + ": ";
         if (!e.is_object()) {
             errors.push_back(at + "item " + std::to_string(i + 1) + " must be {\"key\": text, \"value\": text}, not " + describe(e));
@@ -114,17 +119,17 @@ bool StringStringDictionaryArray::parse(const std::string& text, std::string& er
     return ok;
 }
 
-std::vector<std::string> checkHintFile(const std::string& path) {
+std::vector<std::string> checkHintText(const std::string& text, const std::string& file) {
     StringStringDictionaryArray arr;
     std::vector<std::string> errors;
-    if (!arr.load(path, errors)) return errors;
+    if (!arr.read(text, file, errors)) return errors;
     // the items again, for their lines: the game looks a hint up by the level's number as text
-    json j = SceneLoader::readAnnotated(path);
+    json j = SceneLoader::parseAnnotated(text, file);
     std::map<std::string, std::string> seen;
     const int levels = ScenesManager::getLevelsCount();
     for (const json& e : j["items"]) {
         if (!e.is_object() || !e.contains("key") || !e["key"].is_string()) continue;
-        std::string key = e["key"].get<std::string>(), line = lineOf(e, 1), at = path + ":" + line + ": ";
+        std::string key = e["key"].get<std::string>(), line = lineOf(e, 1), at = file + ":" + line + ": ";
         bool plain = !key.empty() && key.size() <= 4 && key[0] != '0' &&
                      key.find_first_not_of("0123456789") == std::string::npos;
         if (!plain || std::stoi(key) > levels)
@@ -133,6 +138,12 @@ std::vector<std::string> checkHintFile(const std::string& path) {
             errors.push_back(at + "key '" + shortQuote(key) + "' again (first on line " + it->second + "); the first text is shown");
     }
     return errors;
+}
+
+std::vector<std::string> checkHintFile(const std::string& path) {
+    FileText f = readRegularFile(path, SceneLoader::kMaxFileBytes);
+    if (f.status != FileText::Ok) return {f.status == FileText::TooBig ? path + ": larger than 4 MB" : f.error};
+    return checkHintText(f.text, path);
 }
 
 std::string LevelsHelp::resourceFor(const std::string& lang) {

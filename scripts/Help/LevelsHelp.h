@@ -32,6 +32,7 @@ struct StringStringDictionaryArray {
 // What `--validate` says about a hint file: every fault the game would meet reading it, plus
 // keys it would never look up (repeated, not a level number of the table); empty when clean.
 std::vector<std::string> checkHintFile(const std::string& path);
+std::vector<std::string> checkHintText(const std::string& text, const std::string& file);
 
 // The written hint of the running level, unlocked by a rewarded ad.
 class LevelsHelp : public Component {
