@@ -3,7 +3,7 @@
 set -e
 PKGS="build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libbox2d-dev \
 nlohmann-json3-dev libglm-dev libstb-dev libimgui-dev libgtest-dev libgmock-dev googletest \
-libbenchmark-dev xvfb xdotool fonts-dejavu-core python3 time"
+libbenchmark-dev xvfb xdotool fonts-dejavu-core python3 time clang libclang-rt-dev"
 missing=""
 for p in $PKGS; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

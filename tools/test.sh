@@ -1,6 +1,7 @@
 #!/bin/sh
-# Set up, build and run every test: a release build, then a Debug build with AddressSanitizer
-# and UndefinedBehaviorSanitizer so memory errors fail too. Ends with CTest's summary line.
+# Set up, build and run every test: a release build, then a Debug build with AddressSanitizer,
+# LeakSanitizer and UndefinedBehaviorSanitizer so memory errors and leaks fail too, then each
+# fuzz target for a short while.
 set -e
 cd "$(dirname "$0")/.."
 tools/setup.sh
@@ -18,4 +19,12 @@ echo "== sanitizer build =="
 (cd build-asan && ctest --output-on-failure -j"$JOBS" --timeout 600) || status=1
 echo "== release build =="
 (cd build && ctest --output-on-failure -j"$JOBS" --timeout 600) || status=1
+# A short bounded run of each fuzz target when clang is here; fuzz/run.sh TARGET SECONDS runs
+# one for longer.
+if command -v clang++ >/dev/null 2>&1; then
+  echo "== fuzz targets =="
+  for t in prefs hints script synth scene; do
+    fuzz/run.sh "$t" "${LK_FUZZ_SECONDS:-20}" || status=1
+  done
+fi
 exit $status
