@@ -1,4 +1,5 @@
 #include "app/ScriptRunner.h"
+#include "engine/core/FileText.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -22,6 +23,9 @@ std::string Target::text() const {
 // parsing
 
 namespace {
+
+// Offending words are quoted short: a script line may be any length.
+std::string q(const std::string& s) { return shortQuote(s); }
 
 struct Token {
     std::string s;
@@ -89,13 +93,13 @@ public:
     }
     void word(const char* w) {
         if (!more() || peek().quoted || peek().s != w)
-            throw LineError{std::string("expected '") + w + "'" + (more() ? " instead of '" + peek().s + "'" : "")};
+            throw LineError{std::string("expected '") + w + "'" + (more() ? " instead of '" + q(peek().s) + "'" : "")};
         ++i_;
     }
     float number(const char* what) {
         const Token& t = next(what);
         float v;
-        if (!asNumber(t, v)) throw LineError{std::string(what) + " must be a number, not '" + t.s + "'"};
+        if (!asNumber(t, v)) throw LineError{std::string(what) + " must be a number, not '" + q(t.s) + "'"};
         return v;
     }
     std::string object(const char* what = "object") {
@@ -120,7 +124,7 @@ public:
     int optSteps(int def, int minSteps) {
         if (!more()) return def;
         long v;
-        if (!asInt(peek(), v)) throw LineError{"STEPS must be a whole number of frames, not '" + peek().s + "'"};
+        if (!asInt(peek(), v)) throw LineError{"STEPS must be a whole number of frames, not '" + q(peek().s) + "'"};
         if (v < minSteps || v > 100000) throw LineError{"STEPS must be between " + std::to_string(minSteps) + " and 100000"};
         ++i_;
         return (int)v;
@@ -138,7 +142,7 @@ public:
         return line_.substr(from, to - from);
     }
     void done() {
-        if (more()) throw LineError{"unexpected '" + peek().s + "' at the end of the line"};
+        if (more()) throw LineError{"unexpected '" + q(peek().s) + "' at the end of the line"};
     }
 
 private:
@@ -168,7 +172,7 @@ Vec2 directionOf(const std::string& d) {
     if (d == "right") return {1, 0};
     if (d == "up") return {0, 1};
     if (d == "down") return {0, -1};
-    throw LineError{"direction must be left, right, up or down, not '" + d + "'"};
+    throw LineError{"direction must be left, right, up or down, not '" + q(d) + "'"};
 }
 
 // finger N press|move|release ...
@@ -185,7 +189,7 @@ void parsePointer(LineParser& p, Command& c, const std::string& verb) {
         // move in the same frame (the next command that runs frames carries it).
         c.steps = p.optSteps(10, c.explicitFinger ? 0 : 1);
     } else {
-        throw LineError{"finger commands are press, move or release, not '" + verb + "'"};
+        throw LineError{"finger commands are press, move or release, not '" + q(verb) + "'"};
     }
 }
 
@@ -203,7 +207,7 @@ Command parseLine(LineParser& p) {
         const Token& t = p.next("seed");
         bool digits = !t.quoted && !t.s.empty() && t.s.size() <= 18 &&
                       std::all_of(t.s.begin(), t.s.end(), [](unsigned char ch) { return std::isdigit(ch); });
-        if (!digits) throw LineError{"seed must be a whole number from 0 to 18 digits, not '" + t.s + "'"};
+        if (!digits) throw LineError{"seed must be a whole number from 0 to 18 digits, not '" + q(t.s) + "'"};
         c.seed = std::stoull(t.s);
     } else if (cmd == "tap" || cmd == "click") {
         c.op = cmd == "tap" ? Op::Tap : Op::Click;
@@ -213,7 +217,7 @@ Command parseLine(LineParser& p) {
     } else if (cmd == "finger") {
         long n;
         const Token& t = p.next("finger number");
-        if (!asInt(t, n) || n < 0 || n > 9) throw LineError{"finger number must be 0 to 9, not '" + t.s + "'"};
+        if (!asInt(t, n) || n < 0 || n > 9) throw LineError{"finger number must be 0 to 9, not '" + q(t.s) + "'"};
         c.finger = (int)n;
         c.explicitFinger = true;
         parsePointer(p, c, p.next("press, move or release").s);
@@ -253,10 +257,10 @@ Command parseLine(LineParser& p) {
             std::transform(k.begin(), k.end(), k.begin(), [](unsigned char ch) { return (char)std::tolower(ch); });
             if (k == "back") k = "escape";
             if (k == "control") k = "ctrl";
-            if (!knownKeys().count(k)) throw LineError{"unknown key '" + k + "' in '" + combo + "'"};
+            if (!knownKeys().count(k)) throw LineError{"unknown key '" + q(k) + "' in '" + q(combo) + "'"};
             c.keys.push_back(k);
         }
-        if (c.keys.empty() || combo.back() == '+') throw LineError{"bad key combination '" + combo + "'"};
+        if (c.keys.empty() || combo.back() == '+') throw LineError{"bad key combination '" + q(combo) + "'"};
         if (p.more()) c.seconds = p.seconds();
     } else if (cmd == "wait") {
         c.op = Op::Wait;
@@ -274,7 +278,7 @@ Command parseLine(LineParser& p) {
             c.name = p.object("preference key");
             long v;
             const Token& t = p.next("VALUE");
-            if (!asInt(t, v) || v < INT32_MIN || v > INT32_MAX) throw LineError{"VALUE must be a whole number, not '" + t.s + "'"};
+            if (!asInt(t, v) || v < INT32_MIN || v > INT32_MAX) throw LineError{"VALUE must be a whole number, not '" + q(t.s) + "'"};
             c.value = (int)v;
         } else if (what == "text") {
             c.op = Op::ExpectText;
@@ -282,11 +286,11 @@ Command parseLine(LineParser& p) {
             c.text = p.rest();
             return c;  // the rest of the line is the text
         } else {
-            throw LineError{"unknown expectation '" + what +
+            throw LineError{"unknown expectation '" + q(what) +
                             "' (open, scene, active, inactive, drawn, hidden, pref, text)"};
         }
     } else {
-        throw LineError{"unknown command '" + cmd + "'"};
+        throw LineError{"unknown command '" + q(cmd) + "'"};
     }
     p.done();
     return c;

@@ -5,7 +5,7 @@
 set(LK_FUZZ_TARGETS prefs hints script synth scene)
 add_custom_target(lk_fuzz)
 foreach(t ${LK_FUZZ_TARGETS})
-  add_executable(fuzz_${t} ${CMAKE_SOURCE_DIR}/fuzz/${t}_fuzz.cpp ${LK_APP_LIB_SRC} $<TARGET_OBJECTS:lk_game>)
+  add_executable(fuzz_${t} ${CMAKE_SOURCE_DIR}/fuzz/${t}_fuzz.cpp $<TARGET_OBJECTS:lk_app> $<TARGET_OBJECTS:lk_game>)
   target_link_libraries(fuzz_${t} PRIVATE lk_engine)
   target_link_options(fuzz_${t} PRIVATE -fsanitize=fuzzer)
   add_dependencies(lk_fuzz fuzz_${t})

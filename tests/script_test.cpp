@@ -189,12 +189,17 @@ TEST(ScriptParse, ErrorsNameFileLineAndProblem) {
         {"seed 1.5", "seed must be a whole number"},
         {"seed 1234567890123456789", "seed must be a whole number"},
         {"seed 1 2", "unexpected '2'"},
+        // a word of any length is quoted short
+        {std::string(300, 'j'), "unknown command 'jjjjjjjj"},
+        {"tap Box " + std::string(300, 'n'), "unexpected 'nnnnnnnn"},
+        {"key ctrl+" + std::string(300, 'h'), "unknown key 'hhhhhhhh"},
     };
     for (auto& c : cases) {
         ParseResult r = parseScript("# header\n\n" + c.line + "\n", "dir/w.txt");
         ASSERT_EQ(r.errors.size(), 1u) << c.line;
         EXPECT_EQ(r.errors[0].rfind("dir/w.txt:3: ", 0), 0u) << r.errors[0];
         EXPECT_NE(r.errors[0].find(c.what), std::string::npos) << c.line << " -> " << r.errors[0];
+        EXPECT_LT(r.errors[0].size(), 250u) << r.errors[0];
     }
 }
 
