@@ -98,6 +98,18 @@ TEST_F(SceneChecks, ValidationReportsEveryNumberOutOfRange) {
     }
 }
 
+TEST_F(SceneChecks, ShapesAndBodiesStayWithinTheWorld) {
+    // numbers in range whose product is not (a scale under a scale) aborted inside Box2D
+    SceneLoader l;
+    auto errs = l.validate(fixture("numbers/Nested.json"));
+    ASSERT_EQ(errs.size(), 2u) << (errs.empty() ? "" : errs[0]);
+    EXPECT_EQ(errs[0], fixture("numbers/Nested.json") +
+                           ":7: object 'outer/inner/crate': BoxCollider2D: in the world it reaches -5e+11, out of range (within -1e+07 to 1e+07)");
+    EXPECT_EQ(errs[1], fixture("numbers/Nested.json") +
+                           ":9: object 'far/ball': Rigidbody2D: in the world it reaches 1.01e+08, out of range (within -1e+07 to 1e+07)");
+    EXPECT_THROW(engine().loadSceneFile(fixture("numbers/Nested.json")), LoadError);
+}
+
 TEST_F(SceneChecks, NumbersAtTheirLimitsLoad) {
     // the edges themselves are in range: nothing sane is refused
     SceneLoader l;

@@ -513,3 +513,33 @@ static lk::ShorthandRegistrar bodyShort("body", [](const json& v) {
     }
     return std::make_pair(std::string("Rigidbody2D"), fields);
 });
+
+// Numbers within range one by one may still multiply past what Box2D takes (a child's scale
+// under a parent's): a collider's shape and a body's place in the world are checked as built.
+namespace {
+constexpr float kMaxWorld = 1e7f;
+std::string outOfWorld(float v) {
+    char b[96];
+    std::snprintf(b, sizeof b, "in the world it reaches %g, out of range (within -1e+07 to 1e+07)", v);
+    return b;
+}
+std::string checkWorldPoint(lk::Vec2 p) {
+    for (float v : {p.x, p.y})
+        if (!std::isfinite(v) || std::fabs(v) > kMaxWorld) return outOfWorld(v);
+    return "";
+}
+}  // namespace
+
+static lk::ComponentCheckRegistrar colliderInWorld("Collider2D", [](lk::Component* c) -> std::string {
+    lk::WorldShape2D s = static_cast<Collider2D*>(c)->worldShape();
+    if (s.circle) {
+        if (!std::isfinite(s.radius) || s.radius > kMaxWorld) return outOfWorld(s.radius);
+        return checkWorldPoint(s.center);
+    }
+    for (auto& p : s.outline)
+        if (std::string e = checkWorldPoint(p); !e.empty()) return e;
+    return "";
+});
+static lk::ComponentCheckRegistrar bodyInWorld("Rigidbody2D", [](lk::Component* c) -> std::string {
+    return checkWorldPoint(lk::Vec2(c->object()->position()));
+});

@@ -18,6 +18,10 @@ std::map<std::string, SceneLoader::Shorthand>& SceneLoader::shorthands() {
     static std::map<std::string, Shorthand> m;
     return m;
 }
+std::map<std::string, SceneLoader::ComponentCheck>& SceneLoader::componentChecks() {
+    static std::map<std::string, ComponentCheck> m;
+    return m;
+}
 std::map<std::string, SceneLoader::Section>& SceneLoader::sections() {
     static std::map<std::string, Section> m;
     return m;
@@ -660,6 +664,17 @@ std::vector<SceneObject*> SceneLoader::build(const json& file, Scene& out) {
                 std::string lacks = missingRequired(f, m.c);
                 if (!lacks.empty()) guard([&] { ctx.fail(lacks); });
             }
+    // and what its module checks of it in place (a collider's shape in the world)
+    for (auto& m : made)
+        for (const ClassInfo* k = m.ci; k; k = k->base) {
+            auto check = componentChecks().find(k->name);
+            if (check == componentChecks().end()) continue;
+            ctx.cur = m.where;
+            if (faulty.count(ctx.cur.object + "|" + ctx.cur.field)) break;
+            std::string wrong = check->second(m.c);
+            if (!wrong.empty()) guard([&] { ctx.fail(wrong); });
+            break;
+        }
     if (collect_ && !errors_.empty()) throw LoadError(errors_.front());
     for (auto& o : owned) {
         o->scene_ = &out;

@@ -45,6 +45,10 @@ public:
     // A top-level section ("sounds", ...) handed to the module that owns it.
     using Section = std::function<void(const json& value, const std::string& file)>;
     static std::map<std::string, Section>& sections();
+    // A check of a built component of a class (or a class derived from it), once the whole tree
+    // stands and every reference is resolved: what is wrong with it, or "".
+    using ComponentCheck = std::function<std::string(Component*)>;
+    static std::map<std::string, ComponentCheck>& componentChecks();
 
 private:
     std::vector<SceneObject*> build(const json& file, Scene& out);
@@ -58,6 +62,11 @@ struct ShorthandRegistrar {
 };
 struct SectionRegistrar {
     SectionRegistrar(const std::string& key, SceneLoader::Section f) { SceneLoader::sections()[key] = std::move(f); }
+};
+struct ComponentCheckRegistrar {
+    ComponentCheckRegistrar(const std::string& cls, SceneLoader::ComponentCheck f) {
+        SceneLoader::componentChecks()[cls] = std::move(f);
+    }
 };
 
 }  // namespace lk
