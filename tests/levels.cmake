@@ -17,8 +17,8 @@ foreach(wt ${LK_WALKTHROUGHS})
   set_tests_properties(level_${lk_scene} PROPERTIES ENVIRONMENT "LATCHKEY_ROOT=${CMAKE_SOURCE_DIR}" TIMEOUT 120)
 endforeach()
 
-# Each level's edge-case scripts (scenes/NNN/test_*.txt), played the same way, both input paths
-# where a script says so in its name ("_device").
+# Each level's edge-case scripts (scenes/NNN/test_*.txt), played the same way: on the phone
+# input path where a script says so in its name ("_device"), on both paths for "_both".
 file(GLOB LK_LEVEL_CASES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/scenes/*/test_*.txt)
 foreach(tc ${LK_LEVEL_CASES})
   get_filename_component(lk_dir ${tc} DIRECTORY)
@@ -30,6 +30,10 @@ foreach(tc ${LK_LEVEL_CASES})
   endif()
   add_test(NAME level_${lk_folder}_${lk_case} COMMAND latchkey ${lk_args})
   set_tests_properties(level_${lk_folder}_${lk_case} PROPERTIES ENVIRONMENT "LATCHKEY_ROOT=${CMAKE_SOURCE_DIR}" TIMEOUT 120)
+  if(lk_case MATCHES "_both$")
+    add_test(NAME level_${lk_folder}_${lk_case}_device COMMAND latchkey ${lk_args} --device)
+    set_tests_properties(level_${lk_folder}_${lk_case}_device PROPERTIES ENVIRONMENT "LATCHKEY_ROOT=${CMAKE_SOURCE_DIR}" TIMEOUT 120)
+  endif()
 endforeach()
 
 # Every walkthrough again on the phone input path (touches instead of the mouse).

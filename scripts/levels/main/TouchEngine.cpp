@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Registry.h"
 #include "scripts/managers/ExtraManager.h"
+#include "scripts/menu/game_menu/GameMenu.h"
 
 namespace lk {
 
@@ -49,14 +50,18 @@ void TouchEngine::dropDeadCaptures() {
 void TouchEngine::deviceInput() {
     // Copy: a handler may load a scene or remove this engine; the frame's touches stay valid.
     std::vector<Touch> touches = engine().input().touches();
+    if (touches.empty()) return;
+    // Under the open menu or hint panel a new touch reaches nothing of the level; a touch that
+    // began on the level before keeps its object until it lifts, so no drag is left hanging.
+    const bool covered = levelCovered();
     for (const Touch& t : touches) {
         if (destroyed() || !object()->activeInHierarchy()) return;
         const std::string phase = phaseName(t.phase);
         const Vec2 pos = t.position;
-        if (isForced)
+        if (isForced && !covered)
             if (SceneObject* o = hitAt(pos)) o->send(phase + forcedTag, pos);
         if (t.phase == TouchPhase::Began) {
-            if (SceneObject* o = hitAt(pos)) hits[t.fingerId] = o->id();
+            if (SceneObject* o = covered ? nullptr : hitAt(pos)) hits[t.fingerId] = o->id();
             else hits.erase(t.fingerId);  // a stale capture of a lost lift must not get this touch
         }
         auto it = hits.find(t.fingerId);
@@ -84,10 +89,11 @@ void TouchEngine::desktopInput() {
     else return;
 
     const Vec2 pos = in.mousePosition();
-    if (isForced)
+    const bool covered = levelCovered();  // as on the device path
+    if (isForced && !covered)
         if (SceneObject* o = hitAt(pos)) o->send(phase + forcedTag, pos);
     if (phase == "OnTouchDown") {
-        SceneObject* hit = hitAt(pos);
+        SceneObject* hit = covered ? nullptr : hitAt(pos);
         hitObjectDesctop = hit ? hit->id() : 0;
     }
     if (!hitObjectDesctop) return;

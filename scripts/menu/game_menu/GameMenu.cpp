@@ -5,6 +5,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/text/Text.h"
 #include "engine/tween/Tweener.h"
+#include "engine/ui/Ui.h"
 #include "scripts/Help/LevelsHelp.h"
 #include "scripts/levels/main/Exit.h"
 #include "scripts/managers/AdsManager.h"
@@ -46,7 +47,31 @@ TweenPosition* addSlide(SceneObject* o, const Vec3& from, const Vec3& to) {
     return t;
 }
 
+// Some widget of the subtree shows on the canvas.
+bool onCanvas(const SceneObject* o) {
+    if (!o->activeInHierarchy()) return false;
+    if (auto* w = o->get<Widget>()) {
+        Vec2 mn, mx;
+        if (w->canvasRect(mn, mx) && mn.x < Canvas::width / 2 && mx.x > -Canvas::width / 2 &&
+            mn.y < Canvas::height / 2 && mx.y > -Canvas::height / 2)
+            return true;
+    }
+    for (const SceneObject* c : o->children())
+        if (onCanvas(c)) return true;
+    return false;
+}
+
 }  // namespace
+
+bool levelCovered() {
+    Engine& e = engine();
+    for (Settings* s : e.findComponents<Settings>())
+        if (s->isMenuShowing) return true;
+    if (SceneObject* menu = e.findAny(kPanel); menu && onCanvas(menu)) return true;
+    for (LevelsHelp* h : e.findComponents<LevelsHelp>())
+        if (h->helpPanel && h->helpPanel->activeInHierarchy()) return true;
+    return false;
+}
 
 void cancelPendingPause() {
     for (Settings* s : engine().findComponents<Settings>(true)) s->cancelInvoke("onGamePause");

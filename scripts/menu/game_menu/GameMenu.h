@@ -39,6 +39,10 @@ public:
     void activateButton();
 };
 
+// True while the in-level menu or the hint panel is over the level (opening, open or still
+// sliding away): the level then takes no new touch, wherever it lands.
+bool levelCovered();
+
 // Restart, skip and main menu leave the level: a pending pause of the menu that is opening
 // must not land after them, or the next scene would start frozen.
 void cancelPendingPause();
