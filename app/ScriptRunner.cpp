@@ -133,6 +133,12 @@ private:
     }
     void down(const Command& c, Vec2 p) {
         if (isDown(c)) fail(fingerName(c) + " is already down (release it first)");
+        // no player can touch there: a script that does would prove what no one can play
+        if (p.x < 0 || p.x > Camera::screenWidth || p.y < 0 || p.y > Camera::screenHeight) {
+            std::ostringstream s;
+            s << "screen point (" << p.x << ", " << p.y << ") is off the 480 x 800 screen: nothing can touch it";
+            fail(s.str());
+        }
         if (usesMouse(c)) { mousePos_ = p; mouseDown_ = true; }
         else fingers_[c.finger] = Finger{p, true};
         frame();
