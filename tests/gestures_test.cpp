@@ -115,7 +115,11 @@ TEST_F(Gestures, DragFollowsThePointerWithLocksAndArea) {
     const Case cases[] = {
         {"free follows", "free", false, false, false, {{130, 570}, {170, 530}, {210, 490}}, {-0.5f, 1, 0.5f}},
         {"free follows a finger", "free", false, false, true, {{130, 570}, {170, 530}, {210, 490}}, {-0.5f, 1, 0.5f}},
-        {"free far off the screen edge", "free", false, false, false, {{120, 560}, {470, 790}}, {2.875f, 4.875f, 0.5f}},
+        // the pointer at the top right corner would put half the box off the screen
+        {"free near the corner stays whole on the screen", "free", false, false, false, {{120, 560}, {470, 790}}, {2.5f, 4.5f, 0.5f}},
+        {"free past the screen edge", "free", false, false, true, {{120, 560}, {-200, 900}}, {-2.5f, 4.5f, 0.5f}},
+        {"free dropped on the bar rests above it", "free", false, false, false, {{120, 560}, {120, 20}}, {-1.5f, -3.25f, 0.5f}},
+        {"free lockY on the bar keeps y", "free", false, true, false, {{120, 560}, {470, 20}}, {2.5f, 2, 0.5f}},
         {"free lockX keeps x", "free", true, false, false, {{130, 570}, {210, 490}}, {-1.5f, 1, 0.5f}},
         {"free lockY keeps y", "free", false, true, false, {{130, 570}, {210, 490}}, {-0.5f, 2, 0.5f}},
         {"free both locks", "free", true, true, false, {{130, 570}, {210, 490}}, {-1.5f, 2, 0.5f}},
