@@ -123,6 +123,17 @@ bool Registry::anyOp(MsgId id) const {
 }
 bool Registry::anyOp(const std::string& name) const { return anyOp(findMsg(name)); }
 
+ClassInfo& addClass(const ClassDesc& d) {
+    auto c = std::make_unique<ClassInfo>();
+    c->name = d.name;
+    c->type = d.type;
+    c->baseType = d.baseType;
+    c->make = d.make;
+    c->copy = d.copy;
+    c->self = d.self;
+    c->hooks = d.hooks;
+    return addClass(std::move(c));
+}
 ClassInfo& addClass(std::unique_ptr<ClassInfo> c) {
     ClassInfo& r = *c;
     Registry::get().add(std::move(c));
@@ -150,7 +161,10 @@ void addCustomField(ClassInfo& c, const char* name, AnyFn fn, void (*adapt)(AnyF
     c.fields.push_back(fi);
 }
 bool addOps(ClassInfo& c, std::initializer_list<OpDesc> ops) {
-    for (auto& o : ops) addOp(c, o.name, o.arity, o.fn);
+    for (auto& o : ops) {
+        addOp(c, o.name, o.arity, o.fn);
+        std::memcpy(c.ops.back().member, o.member, sizeof o.member);
+    }
     return true;
 }
 void addOp(ClassInfo& c, const char* name, int arity, OpFn fn, AnyFn data) {

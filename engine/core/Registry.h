@@ -14,6 +14,7 @@
 // fields (custom readers, the codecs themselves) is in engine/core/Fields.h.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -164,7 +165,8 @@ struct FieldInfo {
     void* slot(Component* c) const;
 };
 
-// An operation: a plain function that calls the member on the component.
+// An operation: a plain function that calls the member on the component. One such function
+// serves every member of a class with the same signature; the member itself is data here.
 using OpFn = void (*)(Component*, const Arg&, const OpInfo&);
 struct OpInfo {
     const char* name = "";
@@ -172,6 +174,7 @@ struct OpInfo {
     int arity = 0;
     OpFn fn = nullptr;
     AnyFn data = nullptr;  // what a function-backed operation calls
+    alignas(void*) unsigned char member[2 * sizeof(void*)] = {};  // the member function pointer
     void call(Component* c, const Arg& a) const { fn(c, a, *this); }
 };
 
@@ -263,11 +266,13 @@ template <class R, class C> struct MemFnOf<R (C::*)() noexcept> { using Class = 
 template <class R, class C, class A1> struct MemFnOf<R (C::*)(A1)> { using Class = C; using A = A1; static constexpr int arity = 1; };
 template <class R, class C, class A1> struct MemFnOf<R (C::*)(A1) const> { using Class = C; using A = A1; static constexpr int arity = 1; };
 
-template <auto F> void opThunk(Component* c, const Arg& a, const OpInfo&) {
-    using M = MemFnOf<decltype(F)>;
+template <class MF> void memberThunk(Component* c, const Arg& a, const OpInfo& op) {
+    MF f;
+    std::memcpy(&f, op.member, sizeof f);
+    using M = MemFnOf<MF>;
     auto* t = static_cast<typename M::Class*>(c);
-    if constexpr (M::arity == 0) (void)(t->*F)();
-    else (void)(t->*F)(argAs<std::decay_t<typename M::A>>(a));
+    if constexpr (M::arity == 0) (void)(t->*f)();
+    else (void)(t->*f)(argAs<std::decay_t<typename M::A>>(a));
 }
 // A function-backed operation: void f(T&, const Arg&).
 template <class T> void opFnThunk(Component* c, const Arg& a, const OpInfo& op) {
@@ -284,7 +289,14 @@ struct OpDesc {
     const char* name;
     OpFn fn;
     int arity;
+    alignas(void*) unsigned char member[2 * sizeof(void*)];
 };
+template <class MF> OpDesc opOf(const char* name, MF f) {
+    static_assert(sizeof(MF) <= sizeof(OpDesc::member) && std::is_trivially_copyable_v<MF>);
+    OpDesc d{name, &memberThunk<MF>, MemFnOf<MF>::arity, {}};
+    std::memcpy(d.member, &f, sizeof f);
+    return d;
+}
 
 ClassInfo& addClass(std::unique_ptr<ClassInfo> c);
 bool addFields(ClassInfo& c, std::initializer_list<FieldDesc> fields);
@@ -306,17 +318,27 @@ template <class T> std::unique_ptr<Component> copyOf(const Component& src) {
     return std::unique_ptr<Component>(new T(static_cast<const T&>(src)));
 }
 
+// What a class registration knows at compile time; the record is built in the engine.
+struct ClassDesc {
+    const char* name;
+    const std::type_info& type;
+    const std::type_info& baseType;  // typeid(void) for a direct Component
+    std::unique_ptr<Component> (*make)();
+    std::unique_ptr<Component> (*copy)(const Component&);
+    void* (*self)(Component*);
+    unsigned hooks;
+};
+ClassInfo& addClass(const ClassDesc& d);
+
 template <class T, class Base> ClassInfo& registerClass(const char* name) {
     static_assert(std::is_base_of_v<Component, T> && std::is_base_of_v<Base, T>);
-    auto c = std::make_unique<ClassInfo>();
-    c->name = name;
-    c->type = typeid(T);
-    c->baseType = std::is_same_v<Base, Component> ? std::type_index(typeid(void)) : std::type_index(typeid(Base));
-    if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) c->make = &makeOf<T>;
-    if constexpr (std::is_copy_constructible_v<T> && !std::is_abstract_v<T>) c->copy = &copyOf<T>;
-    c->self = &selfOf<T>;
-    c->hooks = overriddenHooks<T>();
-    return addClass(std::move(c));
+    constexpr bool concrete = !std::is_abstract_v<T>;
+    std::unique_ptr<Component> (*make)() = nullptr;
+    std::unique_ptr<Component> (*copy)(const Component&) = nullptr;
+    if constexpr (concrete && std::is_default_constructible_v<T>) make = &makeOf<T>;
+    if constexpr (concrete && std::is_copy_constructible_v<T>) copy = &copyOf<T>;
+    return addClass(ClassDesc{name, typeid(T), std::is_same_v<Base, Component> ? typeid(void) : typeid(Base), make,
+                              copy, &selfOf<T>, overriddenHooks<T>()});
 }
 
 #define LK_CAT2(a, b) a##b
@@ -411,7 +433,7 @@ template <class T, class Base> ClassInfo& registerClass(const char* name) {
     ::lk::FieldDesc{name, ::lk::FieldTypeOf<decltype(T::m)>::type, LK_OFFSET(T, m),          \
                     ::lk::FieldTypeOf<decltype(T::m)>::aux},
 #define LK_FIELD_DESC(T, m) LK_FIELD_DESC_AS(T, #m, m)
-#define LK_OP_DESC(T, m) ::lk::OpDesc{#m, &::lk::opThunk<&T::m>, ::lk::MemFnOf<decltype(&T::m)>::arity},
+#define LK_OP_DESC(T, m) ::lk::opOf(#m, &T::m),
 
 // Register component class T (derived directly from Component, or from another registered
 // class Base whose fields and operations it inherits). The other macros name T after it.
@@ -436,11 +458,11 @@ template <class T, class Base> ClassInfo& registerClass(const char* name) {
 // An operation under another name than its member (or an overloaded member given as Type).
 #define LK_OP_AS(T, name, m)                                              \
     [[maybe_unused]] static const bool LK_CAT(lk_reg_, __COUNTER__) =     \
-        ::lk::addOps(LK_CAT(lk_class_, T), {::lk::OpDesc{name, &::lk::opThunk<&T::m>, ::lk::MemFnOf<decltype(&T::m)>::arity}})
+        ::lk::addOps(LK_CAT(lk_class_, T), {::lk::opOf(name, &T::m)})
 #define LK_OP_CAST(T, name, MemberType, m)                                                        \
     [[maybe_unused]] static const bool LK_CAT(lk_reg_, __COUNTER__) = ::lk::addOps(              \
         LK_CAT(lk_class_, T),                                                                     \
-        {::lk::OpDesc{name, &::lk::opThunk<static_cast<MemberType>(&T::m)>, ::lk::MemFnOf<MemberType>::arity}})
+        {::lk::opOf(name, static_cast<MemberType>(&T::m))})
 // An operation done by a function void(T&, const lk::Arg&) (a captureless lambda will do).
 #define LK_OP_FN(T, name, arity, fn)                                                              \
     [[maybe_unused]] static const bool LK_CAT(lk_reg_, __COUNTER__) = (::lk::addOp(              \
