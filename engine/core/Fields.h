@@ -49,7 +49,6 @@ Vec3 parseVec(const json& v, FieldCtx& ctx, int minN, Vec3 def);
 Component* findComponentOf(SceneObject* o, const std::type_info& t);
 Arg jsonToArg(const json& v);
 
-using CustomField = void (*)(Component*, const json&, FieldCtx&);
 template <class T> void customAdapt(AnyFn f, Component* c, const json& v, FieldCtx& ctx) {
     reinterpret_cast<void (*)(T&, const json&, FieldCtx&)>(f)(*static_cast<T*>(c), v, ctx);
 }

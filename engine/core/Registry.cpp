@@ -483,12 +483,12 @@ template <class M> void setList(std::vector<M>& m, FieldType t, const json& v, F
     for (size_t i = 0; i < v.size(); ++i) setOne(t, nullptr, &m[i], v[i], ctx);
 }
 
-void setListVia(void* list, std::size_t (*size)(const void*), void (*resize)(void*, std::size_t),
-                void* (*at)(void*, std::size_t), FieldType t, const void* aux, const json& v, FieldCtx& ctx) {
+// A list whose element type only the registration knew: sized first, like the others.
+void setListVia(void* list, void (*resize)(void*, std::size_t), void* (*at)(void*, std::size_t), FieldType t,
+                const void* aux, const json& v, FieldCtx& ctx) {
     if (!v.is_array()) ctx.fail("expected a list");
     resize(list, 0);
     resize(list, v.size());
-    (void)size;
     for (size_t i = 0; i < v.size(); ++i) setOne(t, aux, at(list, i), v[i], ctx);
 }
 
@@ -566,12 +566,12 @@ void setValue(const FieldInfo& f, Component* c, const json& v, FieldCtx& ctx) {
         case FieldType::ListCallback: setList(*static_cast<CallbackList*>(slot), FieldType::Callback, v, ctx); return;
         case FieldType::ListComponentRef: {
             auto& k = *static_cast<const CompRefOps*>(f.aux);
-            setListVia(slot, k.size, k.resize, k.at, FieldType::ComponentRef, f.aux, v, ctx);
+            setListVia(slot, k.resize, k.at, FieldType::ComponentRef, f.aux, v, ctx);
             return;
         }
         case FieldType::ListEnum: {
             auto& e = *static_cast<const EnumInfo*>(f.aux);
-            setListVia(slot, e.listSize, e.listResize, e.listAt, FieldType::Enum, f.aux, v, ctx);
+            setListVia(slot, e.listResize, e.listAt, FieldType::Enum, f.aux, v, ctx);
             return;
         }
         default: setOne(f.type, f.aux, slot, v, ctx);
