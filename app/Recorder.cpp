@@ -47,6 +47,12 @@ void InputRecorder::scene(const std::string& name) {
     keys_.clear();
 }
 
+void InputRecorder::seed(std::uint64_t s) {
+    flushWait();
+    flushHold();
+    emit("seed " + std::to_string(s));
+}
+
 static std::string worldPoint(Vec2 screen) {
     Vec3 w = Camera::main()->screenToWorld(screen);
     char b[64];

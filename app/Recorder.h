@@ -1,6 +1,7 @@
 #pragma once
 // Writes an input script of a play session: the raw input of every frame becomes the script
 // commands that reproduce it frame for frame (played back at the same fixed 60 frames/s).
+#include <cstdint>
 #include <cstdio>
 #include <set>
 #include <string>
@@ -14,6 +15,8 @@ public:
     bool open(const std::string& path, bool device, std::string& err);
     // Before the first frame of a scene the player (re)started explicitly.
     void scene(const std::string& name);
+    // The generator's seed of the session, so that the script replays it whatever ran before.
+    void seed(std::uint64_t s);
     // The raw input the next frame runs with.
     void frame(const RawInput& raw);
     void close();

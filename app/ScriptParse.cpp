@@ -1,6 +1,7 @@
 #include "app/ScriptRunner.h"
 #include "engine/core/FileText.h"
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <set>
@@ -205,10 +206,13 @@ Command parseLine(LineParser& p) {
         // same whatever ran before it in the process.
         c.op = Op::Seed;
         const Token& t = p.next("seed");
-        bool digits = !t.quoted && !t.s.empty() && t.s.size() <= 18 &&
+        bool digits = !t.quoted && !t.s.empty() && t.s.size() <= 20 &&
                       std::all_of(t.s.begin(), t.s.end(), [](unsigned char ch) { return std::isdigit(ch); });
-        if (!digits) throw LineError{"seed must be a whole number from 0 to 18 digits, not '" + q(t.s) + "'"};
-        c.seed = std::stoull(t.s);
+        errno = 0;
+        unsigned long long v = digits ? std::strtoull(t.s.c_str(), nullptr, 10) : 0;
+        if (!digits || errno == ERANGE)
+            throw LineError{"seed must be a whole number from 0 to 18446744073709551615, not '" + q(t.s) + "'"};
+        c.seed = v;
     } else if (cmd == "tap" || cmd == "click") {
         c.op = cmd == "tap" ? Op::Tap : Op::Click;
         c.a = p.target();

@@ -18,6 +18,7 @@ int windowed(const lk::Options& o) {
             std::cerr << "latchkey: " << err << "\n";
             return 2;
         }
+        rec.seed(o.seed);  // 1 unless --seed names another: the generator's seed either way
         rec.scene(o.scene.empty() ? "MainMenu" : o.scene);
         w.onInput = [&rec](const lk::RawInput& raw) { rec.frame(raw); };
         w.onSceneReload = [&rec](const std::string& name) { rec.scene(name); };

@@ -62,12 +62,17 @@ TEST(Recorder, SessionReplaysFrameForFrame) {
         InputRecorder rec;
         std::string err;
         ASSERT_TRUE(rec.open(path, false, err)) << err;
+        rec.seed(42);
         rec.scene(engine().activeSceneName());
         for (auto& f : frames) rec.frame(f);
     }
     std::string text = readAll(path);
     ParseResult parsed = parseScript(text, path);
     ASSERT_TRUE(parsed.ok()) << parsed.errors.front() << "\n" << text;
+    // the session's seed comes first, so the replay draws what the session drew
+    ASSERT_FALSE(parsed.commands.empty());
+    EXPECT_EQ(parsed.commands[0].op, Op::Seed);
+    EXPECT_EQ(parsed.commands[0].seed, 42u);
 
     // replay: capture the raw input of every frame the runner plays
     engine().reset();

@@ -121,7 +121,7 @@ TEST(ScriptParse, EveryCommand) {
         "expect hidden Box\n"
         "expect pref CurrentStage -3\n"
         "expect text Label  Two  words \n"
-        "seed 424242\n";
+        "seed 18446744073709551615\n";
     ParseResult r = parseScript(text, "w.txt");
     ASSERT_TRUE(r.ok()) << r.errors[0];
     ASSERT_EQ(r.commands.size(), 30u);
@@ -156,7 +156,7 @@ TEST(ScriptParse, EveryCommand) {
     EXPECT_EQ(c[27].op, Op::ExpectPref); EXPECT_EQ(c[27].name, "CurrentStage"); EXPECT_EQ(c[27].value, -3);
     EXPECT_EQ(c[28].op, Op::ExpectText); EXPECT_EQ(c[28].text, "Two  words");
     EXPECT_EQ(c[28].line, 31);
-    EXPECT_EQ(c[29].op, Op::Seed); EXPECT_EQ(c[29].seed, 424242u);
+    EXPECT_EQ(c[29].op, Op::Seed); EXPECT_EQ(c[29].seed, 18446744073709551615u);
 }
 
 TEST(ScriptParse, ErrorsNameFileLineAndProblem) {
@@ -187,7 +187,7 @@ TEST(ScriptParse, ErrorsNameFileLineAndProblem) {
         {"seed", "missing seed"},
         {"seed -1", "seed must be a whole number"},
         {"seed 1.5", "seed must be a whole number"},
-        {"seed 1234567890123456789", "seed must be a whole number"},
+        {"seed 18446744073709551616", "seed must be a whole number"},
         {"seed 1 2", "unexpected '2'"},
         // a word of any length is quoted short
         {std::string(300, 'j'), "unknown command 'jjjjjjjj"},
