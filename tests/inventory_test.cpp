@@ -16,7 +16,9 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Sprite.h"
 #include "engine/text/Text.h"
+#include "scripts/levels/Level.h"
 #include "scripts/levels/inventory/Entity.h"
+#include "scripts/levels/main/Exit.h"
 #include "scripts/levels/inventory/Inventory.h"
 #include "scripts/levels/inventory/Listeners.h"
 #include "scripts/managers/ScenesManager.h"
@@ -536,3 +538,53 @@ LK_CLASS(InvProbe, lk::Component);
         });
     return true;
 }();
+
+// What a level's own script uses of the bar, the door and its sounds (scripts/levels/Level.h).
+TEST_F(Inv, LevelFacadeUsesTheBarTheDoorAndSounds) {
+    load("items.json");
+    int before = plays("key");
+    EXPECT_TRUE(level::play(obj("key")));
+    EXPECT_EQ(plays("key"), before + 1);
+    EXPECT_FALSE(level::play(obj("coin"))) << "no audio source";
+    EXPECT_FALSE(level::play(nullptr));
+
+    EXPECT_FALSE(level::hasItem("key"));
+    EXPECT_EQ(level::activeItem(), nullptr);
+    EXPECT_EQ(level::useUpItem(), nullptr) << "nothing in use";
+
+    EXPECT_TRUE(level::addItem(obj("key")));
+    EXPECT_TRUE(level::addItem(obj("spoon")));
+    EXPECT_TRUE(level::hasItem("key"));
+    EXPECT_EQ(slot(0)->get(), item("key"));
+    EXPECT_EQ(slot(1)->get(), item("spoon"));
+    EXPECT_FALSE(level::addItem(obj("key"))) << "already in the bar";
+    EXPECT_FALSE(level::addItem(obj("chest"))) << "no item";
+    EXPECT_FALSE(level::addItem(nullptr));
+
+    // the key dragged out of its slot is the item in use; only it can be used up or dropped
+    press(slotPoint(0));
+    moveTo(slotPoint(0), screen(0, 0), 3);
+    EXPECT_EQ(level::activeItem(), obj("key"));
+    EXPECT_FALSE(level::removeItem(obj("spoon")));
+    EXPECT_EQ(level::useUpItem(), obj("key"));
+    EXPECT_FALSE(level::hasItem("key"));
+    EXPECT_TRUE(level::hasItem("spoon"));
+    release();
+
+    press(slotPoint(1));
+    moveTo(slotPoint(1), screen(0, 0), 3);
+    EXPECT_TRUE(level::removeItem(obj("spoon")));
+    EXPECT_FALSE(level::hasItem("spoon"));
+    EXPECT_FALSE(obj("spoon")->activeSelf()) << "back in the scene, hidden";
+    release();
+
+    ASSERT_NE(level::exit(), nullptr);
+    level::openExit(0.5f);
+    EXPECT_FALSE(level::exit()->isOpened);
+    seconds(0.6f);
+    EXPECT_TRUE(level::exit()->isOpened);
+
+    load("items.json");
+    level::openExit();
+    EXPECT_TRUE(level::exit()->isOpened) << "no delay: at once";
+}

@@ -25,7 +25,8 @@ bool hasItem(const std::string& name);
 // Picks an item (an object with an Entity) up into the first free slot; false when it is
 // already in the bar, the bar is full or it is no item.
 bool addItem(SceneObject* item);
-// Takes an item out of the bar and back into the scene (hidden), as dropping it does.
+// The item in use goes back into the scene (hidden), as dropping it does; false for an item
+// that is not the one in use.
 bool removeItem(SceneObject* item);
 
 // Plays the object's audio source; false when it has none.
