@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/scene/SceneLoader.h"
 
@@ -155,6 +156,20 @@ TEST_F(SceneChecks, ValidationReportsEachMissingReferenceOnce) {
     };
     ASSERT_EQ(errs.size(), expected.size()) << (errs.empty() ? "" : errs[0]);
     for (size_t i = 0; i < errs.size(); ++i) EXPECT_EQ(errs[i], fixture("required/Required.json") + expected[i]);
+}
+
+TEST_F(SceneChecks, AnObjectALevelFindsByNameIsCheckedAtItsStart) {
+    // the egg finds the pail by name when it starts: without one it says so and stops
+    log::setCapture(true);
+    log::setQuiet(true);
+    engine().loadSceneFile(fixture("required/NoPail.json"));
+    for (int i = 0; i < 30; ++i) engine().frame(1.0f / 60);
+    bool said = false;
+    for (auto& l : log::captured()) said = said || l.find("EggLevel016 on 'egg': the scene has no object 'pail'") != std::string::npos;
+    EXPECT_TRUE(said);
+    EXPECT_FLOAT_EQ(engine().find("egg")->position().y, 3) << "the egg stays where it was";
+    log::setCapture(false);
+    log::setQuiet(false);
 }
 
 TEST_F(SceneChecks, NestingUpToTheLimitLoads) {

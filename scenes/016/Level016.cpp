@@ -55,6 +55,12 @@ void EggLevel016::start() {
     chicken_L = e.find("chicken_L");
     chicken_R = e.find("chicken_R");
     chicken_C = e.find("chicken_C");
+    // the egg falls towards the pail every frame: without one there is no game to play
+    if (!pail) {
+        log::error("EggLevel016 on '" + object()->path() + "': the scene has no object 'pail'");
+        setEnabled(false);
+        return;
+    }
     StartEgg();
 }
 
