@@ -3,7 +3,7 @@
 # Builds the fuzz targets with clang in build-fuzz (once; then only what changed) and runs one
 # for SECONDS on a seed corpus made from the tree's own files. TARGET: prefs hints script synth
 # scene, or "all" for each in turn. New inputs go to build-fuzz/corpus/TARGET, a crash to
-# build-fuzz/artifacts/TARGET/. Exit status: 0 when no crash was found.
+# build-fuzz/artifacts/TARGET/. Exit status: 0 when this run found no crash.
 set -e
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -38,6 +38,7 @@ esac
 dict=fuzz/json.dict
 [ "$target" = script ] && dict=fuzz/script.dict
 echo "fuzz $target: $seconds s, $n seed files"
+before=$(ls "$B/artifacts/$target" | wc -l)
 # Each run's own options may follow (-runs=N, -jobs=N, -max_len=N ...).
 ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1} \
 LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tests/lsan.supp} \
@@ -45,5 +46,6 @@ UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
   "$B/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
   -dict="$dict" -artifact_prefix="$B/artifacts/$target/" "$@" "$B/corpus/$target" "$seeds" 2>&1 |
   grep -E '^(#[0-9]+ +DONE|stat::number_of_executed_units|stat::peak_rss_mb|==[0-9]+==ERROR|SUMMARY|fuzz:|artifact_prefix|Test unit written|INFO: Seed)' || true
-# libFuzzer's status does not survive the pipe: a written artifact is the verdict.
-[ -z "$(ls -A "$B/artifacts/$target")" ] || { echo "fuzz $target: crash kept in $B/artifacts/$target/" >&2; exit 1; }
+# libFuzzer's status does not survive the pipe: a new artifact is the verdict (older ones stay
+# for replaying).
+[ "$(ls "$B/artifacts/$target" | wc -l)" -eq "$before" ] || { echo "fuzz $target: crash kept in $B/artifacts/$target/" >&2; exit 1; }
