@@ -27,3 +27,8 @@ add_test(NAME app_validate_hint_files COMMAND sh -c
 add_test(NAME app_sequence_pending_at_exit COMMAND latchkey --headless --quiet
   --script ${CMAKE_SOURCE_DIR}/tests/scenes/script/pending_at_exit.txt --prefs ${CMAKE_BINARY_DIR}/app_pending_prefs.json)
 set_tests_properties(app_sequence_pending_at_exit PROPERTIES ENVIRONMENT "LATCHKEY_ROOT=${CMAKE_SOURCE_DIR}")
+
+# A FIFO given as the store: the game neither waits on it nor replaces it, and says so once.
+add_test(NAME app_prefs_fifo_is_left_alone COMMAND sh -c
+  "rm -f prefs_fifo && mkfifo prefs_fifo && '$<TARGET_FILE:latchkey>' --headless --scene MainMenu --frames 5 --prefs prefs_fifo 2>err_fifo.txt; rc=$?; cat err_fifo.txt; test $rc -eq 0 && test -p prefs_fifo && test $(grep -c prefs_fifo err_fifo.txt) -eq 1 && grep -q 'in memory' err_fifo.txt")
+set_tests_properties(app_prefs_fifo_is_left_alone PROPERTIES ENVIRONMENT "LATCHKEY_ROOT=${CMAKE_SOURCE_DIR}" TIMEOUT 30)
