@@ -414,6 +414,47 @@ TEST_F(Menus, PagingIsLockedDuringASlideAndStopsAtBothEnds) {
     EXPECT_EQ(list->activeStage->object()->localPosition().x, 0);
 }
 
+TEST_F(Menus, PageArrowsAreFadedWhereThereIsNoPageToTurnTo) {
+    const std::string leftPath = "Canvas/LevelListPanel/left", rightPath = "Canvas/LevelListPanel/right";
+    level("MainMenu");
+    ASSERT_TRUE(click("Levels"));
+    run(0.3);
+    auto* left = obj(leftPath)->get<Image>();
+    auto* right = obj(rightPath)->get<Image>();
+    ASSERT_TRUE(left && right);
+    const Color fill = right->color, label = right->labelColor;  // both drawn alike in the scene
+    auto faded = [&](const Image* i) { return i->color.a < fill.a && i->labelColor.a < label.a && i->color.r < fill.r; };
+    auto plain = [&](const Image* i) { return i->color == fill && i->labelColor == label; };
+    EXPECT_TRUE(faded(left)) << "first page";
+    EXPECT_TRUE(plain(right));
+    EXPECT_TRUE(click(leftPath)) << "still a button";
+    run(0.35);
+    EXPECT_EQ(engine().prefs().getInt("CurrentStage", 0), 0);
+    EXPECT_TRUE(faded(left));
+
+    ASSERT_TRUE(click(rightPath));
+    run(0.35);
+    EXPECT_TRUE(plain(left)) << "second page";
+    EXPECT_TRUE(plain(right));
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(click(rightPath)) << "page " << i + 2;
+        run(0.35);
+    }
+    EXPECT_EQ(engine().prefs().getInt("CurrentStage"), 6);
+    EXPECT_TRUE(faded(right)) << "last page";
+    EXPECT_TRUE(plain(left));
+    ASSERT_TRUE(click(leftPath));
+    run(0.35);
+    EXPECT_TRUE(plain(right));
+    EXPECT_TRUE(plain(left));
+
+    // the list opens on the stored last page: ">" is faded from the start
+    engine().prefs().setInt("CurrentStage", 6);
+    level("MainMenu");
+    EXPECT_TRUE(faded(obj(rightPath)->get<Image>()));
+    EXPECT_TRUE(plain(obj(leftPath)->get<Image>()));
+}
+
 TEST_F(Menus, StoredStageOutsideTheListShowsTheNearestPage) {
     engine().prefs().setInt("CurrentStage", 9);
     level("MainMenu");

@@ -106,6 +106,25 @@ void LevelSelectMenuButtons::start() {
     if (stage1) stage1->setStageNumber(shown);
     if (stage1 && stage2)
         STAGE_DISTANCE = stage2->object()->localPosition().x - stage1->object()->localPosition().x;
+    if (leftButton) leftLook_ = {leftButton->color, leftButton->labelColor};
+    if (rightButton) rightLook_ = {rightButton->color, rightButton->labelColor};
+    updatePageButtons();
+}
+
+void LevelSelectMenuButtons::updatePageButtons() {
+    // Faded as a disabled button is, but still a button: a tap there shows it was heard and
+    // turns nothing, as it always did.
+    auto show = [](Image* img, const Look& look, bool canTurn) {
+        if (!img) return;
+        img->color = look.fill;
+        img->labelColor = look.label;
+        if (canTurn) return;
+        img->color = Color(look.fill.r * 0.78f, look.fill.g * 0.78f, look.fill.b * 0.78f, look.fill.a * 0.5f);
+        img->labelColor.a = look.label.a * 0.5f;
+    };
+    const int stage = GameManager::Instance()->getCurrentStage();
+    show(leftButton, leftLook_, stage > 0);
+    show(rightButton, rightLook_, stage < lastStage);
 }
 
 void LevelSelectMenuButtons::LeftButtonClick() { page(-1); }
@@ -121,6 +140,7 @@ void LevelSelectMenuButtons::page(int direction) {
     invokeLater("activateButtons", deltaTime);
     if (direction < 0) gm->stagePrevious();
     else gm->stageNext();
+    updatePageButtons();
     Stage* incoming = activeStage == stage1 ? stage2 : stage1;
     SceneObject* in = incoming->object();
     Vec3 p = in->localPosition();
@@ -152,7 +172,7 @@ LK_FIELDS(Stage, arrButtons);
 LK_OPS(Stage, setStageNumber);
 
 LK_CLASS(LevelSelectMenuButtons, lk::Component);
-LK_FIELDS(LevelSelectMenuButtons, stage1, stage2, buttonsActive, deltaTime, audioClick);
+LK_FIELDS(LevelSelectMenuButtons, stage1, stage2, buttonsActive, deltaTime, audioClick, leftButton, rightButton);
 LK_OPS(LevelSelectMenuButtons, LeftButtonClick, RightButtonClick, activateButtons, BackToMenuButton, settingsButtonClick);
 
 LK_CLASS(ButtonBack, lk::Component);

@@ -3,10 +3,12 @@
 // objects taking turns so that the incoming one slides in while the other slides out.
 #include <vector>
 #include "engine/core/Registry.h"
+#include "engine/core/Types.h"
 
 namespace lk {
 
 class AudioSource;
+class Image;
 class Text;
 
 class LevelButton : public Component {
@@ -41,6 +43,9 @@ public:
     bool buttonsActive = true;
     float deltaTime = 0.3f;
     AudioSource* audioClick = nullptr;
+    // "<" and ">": each is drawn faded where there is no page to turn to.
+    Image* leftButton = nullptr;
+    Image* rightButton = nullptr;
     float STAGE_DISTANCE = 0;
 
     void start() override;
@@ -51,7 +56,10 @@ public:
     void settingsButtonClick() {}
 
 private:
-    void page(int direction);  // -1: left (previous stage), +1: right (next stage)
+    void page(int direction);
+    void updatePageButtons();
+    struct Look { Color fill, label; };
+    Look leftLook_{}, rightLook_{};  // -1: left (previous stage), +1: right (next stage)
 };
 
 class ButtonBack : public Component {
