@@ -168,8 +168,9 @@ void LevelsHelp::start() {
     StringStringDictionaryArray arr;
     std::vector<std::string> errors;
     if (arr.load(path, errors)) {
-        // a bad entry costs its own level's hint, not every other level's
-        for (auto& e : errors) log::error("hints: " + e + "; that entry is skipped");
+        // a bad entry costs its own level's hint, not every other level's (an unknown key in an
+        // entry costs nothing: the entry is still read)
+        for (auto& e : errors) log::error("hints: " + e);
         dictionaryLevelsHelp = arr.GetItemsDictionary();
     } else {
         hintsBroken_ = true;
