@@ -8,5 +8,5 @@ add_test(NAME app_validate_template_faults COMMAND sh -c
 
 # The dump tool keeps working: the tree, the pairs and the taps of a level.
 add_test(NAME scene_dump_prints_a_level COMMAND sh -c
-  "'$<TARGET_FILE:lk_scene_dump>' Level005 > dump.txt 2>/dev/null; rc=$?; test $rc -eq 0 && grep -q '^Inventory/slot6 {' dump.txt && grep -q '^Inventory/bar round < Inventory/slot1 round$' dump.txt && grep -q ': bell$' dump.txt")
+  "'$<TARGET_FILE:lk_scene_dump>' Level005 > dump.txt 2>/dev/null; rc=$?; test $rc -eq 0 && grep -q '^Inventory/slot6 {' dump.txt && grep -q '^Inventory/bar image < Inventory/slot1 image$' dump.txt && grep -q ': bell$' dump.txt")
 set_tests_properties(scene_dump_prints_a_level PROPERTIES ENVIRONMENT "LATCHKEY_ROOT=${CMAKE_SOURCE_DIR}")

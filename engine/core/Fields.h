@@ -19,6 +19,10 @@ public:
     // An object of the file being built, by path, or none (no error).
     virtual SceneObject* tryResolve(const std::string& path) = 0;
     [[noreturn]] virtual void fail(const std::string& what) = 0;
+    // The scene file the value was written in, and "file:line: object 'path': " for messages
+    // about the object rather than one field (a picture it names).
+    virtual std::string file() const { return {}; }
+    virtual std::string place() const { return {}; }
 };
 
 // Rewrites references when an object tree is copied (references into the copied tree

@@ -5,6 +5,7 @@
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
 #include <stb_image.h>
+#include <SDL_image.h>
 #include "engine/core/Log.h"
 
 namespace lk::platform {
@@ -43,6 +44,7 @@ Renderer::Renderer(SDL_Renderer* r, std::string root) : r_(r), root_(std::move(r
 Renderer::~Renderer() {
     for (auto& [k, t] : texts_) if (t.tex) SDL_DestroyTexture(t.tex);
     for (auto& [k, t] : images_) if (t) SDL_DestroyTexture(t);
+    for (auto& [k, p] : pictures_) if (p.tex) SDL_DestroyTexture(p.tex);
     for (auto& [k, f] : fonts_) if (f) TTF_CloseFont(f);
 }
 
@@ -212,8 +214,64 @@ SDL_Texture* Renderer::imageTexture(const std::string& file) {
     return tex;
 }
 
+static bool isSvg(const std::string& f) { return f.size() > 4 && f.compare(f.size() - 4, 4, ".svg") == 0; }
+
+// Pictures are rasterised at the size they cover in output pixels (the letterboxed window, a
+// phone's screen), so they stay sharp at any window size. A picture keeps the largest size it
+// has been drawn at: an animation that squashes or shrinks it (a door leaf swinging open)
+// draws the texture smaller instead of rasterising it again each frame. A change of the
+// window's scale starts the cache afresh.
+SDL_Texture* Renderer::pictureTexture(const std::string& file, int w, int h) {
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(r_, &sx, &sy);
+    if (sx != outScaleX_ || sy != outScaleY_) {
+        for (auto& [k, p] : pictures_) if (p.tex) SDL_DestroyTexture(p.tex);
+        pictures_.clear();
+        outScaleX_ = sx;
+        outScaleY_ = sy;
+    }
+    // whole steps of 16 pixels, so that a picture growing by a pixel a frame is not redone each time
+    auto step = [](float px) { return std::clamp(((int)std::ceil(px) + 15) / 16 * 16, 16, 4096); };
+    w = step(w * sx);
+    h = step(h * sy);
+    Picture& p = pictures_[file];
+    if (p.failed || (p.tex && w <= p.w && h <= p.h)) return p.tex;
+    w = std::max(w, p.w);
+    h = std::max(h, p.h);
+    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+    SDL_Surface* surf = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (!surf) {
+        log::warn("cannot draw picture " + file + ": " + SDL_GetError());
+        if (p.tex) return p.tex;  // keep the smaller one it has
+        p.failed = true;
+        return nullptr;
+    }
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(r_, surf);
+    SDL_FreeSurface(surf);
+    if (!tex) {
+        log::warn("cannot make a texture of " + file + ": " + SDL_GetError());
+        return p.tex;
+    }
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    if (p.tex) SDL_DestroyTexture(p.tex);
+    p.tex = tex;
+    p.w = w;
+    p.h = h;
+    return tex;
+}
+
 void Renderer::image(const DrawCmd& c) {
-    SDL_Texture* t = imageTexture(c.image);
+    SDL_Texture* t;
+    if (isSvg(c.image)) {
+        // the quad's extent on the logical screen
+        float w = glm::length(xfVector(c.xf, {c.size.x, 0})), h = glm::length(xfVector(c.xf, {0, c.size.y}));
+        if (w < 0.5f || h < 0.5f) return;
+        t = pictureTexture(c.image, (int)std::ceil(w), (int)std::ceil(h));
+    } else {
+        t = imageTexture(c.image);
+    }
     if (!t) return;
     Vec2 h = c.size * 0.5f;
     texturedQuad(t, c.xf, -h, h, c.fill, c.flipX, c.flipY);

@@ -1,6 +1,6 @@
 #pragma once
-// Draws a DrawList with an SDL_Renderer: vector shapes as triangle geometry, PNG images and
-// TrueType text as cached textures. Coordinates are the 480 x 800 logical screen.
+// Draws a DrawList with an SDL_Renderer: vector shapes as triangle geometry, PNG images, SVG
+// pictures and TrueType text as cached textures. Coordinates are the 480 x 800 logical screen.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -28,6 +28,7 @@ public:
     SDL_Renderer* sdl() const { return r_; }
     bool fontLoaded() const { return fontPath_.size() && fontOk_; }
     size_t cachedTexts() const { return texts_.size(); }
+    size_t cachedPictures() const { return pictures_.size(); }
 
 private:
     struct Vert { float x, y; SDL_Color c; float u, v; };
@@ -42,6 +43,8 @@ private:
     Vec2 toSdl(Vec2 p) const { return Vec2(p.x, 800.0f - p.y); }
     TTF_Font* font(int pt);
     SDL_Texture* imageTexture(const std::string& file);
+    // An SVG rasterised at least at the given output pixel size (cached; see Renderer.cpp).
+    SDL_Texture* pictureTexture(const std::string& file, int w, int h);
 
     SDL_Renderer* r_;
     std::string root_;
@@ -53,6 +56,9 @@ private:
     struct TextTex { SDL_Texture* tex = nullptr; int w = 0, h = 0; uint64_t used = 0; };
     std::unordered_map<std::string, TextTex> texts_;
     std::unordered_map<std::string, SDL_Texture*> images_;  // nullptr: failed once, logged
+    struct Picture { SDL_Texture* tex = nullptr; int w = 0, h = 0; bool failed = false; };
+    std::unordered_map<std::string, Picture> pictures_;
+    float outScaleX_ = 0, outScaleY_ = 0;  // output pixels per logical pixel the pictures were made for
     uint64_t frame_ = 0;
     bool clipOn_ = false;
     Vec2 clipMin_{0, 0}, clipMax_{0, 0};

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include "engine/core/Engine.h"
 #include "engine/core/Registry.h"
+#include "engine/render/Picture.h"
 #include "engine/scene/SceneLoader.h"
 
 namespace lk {
@@ -110,6 +111,11 @@ LK_CUSTOM_FIELD(Sprite, "line", [](Sprite& s, const json& v, lk::FieldCtx& ctx) 
 LK_CUSTOM_FIELD(Sprite, "png", [](Sprite& s, const json& v, lk::FieldCtx& ctx) {
         s.image = lk::readString(v, ctx);
         if (s.image.find("..") != std::string::npos || (!s.image.empty() && s.image[0] == '/')) ctx.fail("image paths stay inside the game folder");
+        s.shape = lk::Shape::Image;
+    });
+// "svg": "art/door.svg" with "size" in world units (engine/render/Picture.h says where it is found)
+LK_CUSTOM_FIELD(Sprite, "svg", [](Sprite& s, const json& v, lk::FieldCtx& ctx) {
+        s.image = lk::picture::read(v, ctx);
         s.shape = lk::Shape::Image;
     });
 LK_CUSTOM_FIELD(Sprite, "hidden", [](Sprite& s, const json& v, lk::FieldCtx& ctx) { bool h = false; h = lk::readBool(v, ctx); s.setEnabled(!h); });

@@ -8,6 +8,7 @@
 #include "engine/core/FileText.h"
 #include <unordered_map>
 #include "engine/core/Log.h"
+#include "engine/render/Picture.h"
 #include "engine/scene/SceneExpand.h"
 
 namespace fs = std::filesystem;
@@ -435,6 +436,10 @@ struct Ctx : FieldCtx {
         return msg;
     }
     [[noreturn]] void fail(const std::string& what) override { throw LoadError(where() + what); }
+    std::string file() const override { return cur.file; }
+    std::string place() const override {
+        return cur.file + ":" + cur.line + ": " + (cur.object.empty() ? "" : "object '" + cur.object + "': ");
+    }
     // The file and line an override recorded for one key, if any.
     void at(const json& holder, const std::string& key) {
         auto it = holder.find("@src." + key);
@@ -694,6 +699,7 @@ std::vector<SceneObject*> SceneLoader::buildInto(const std::string& path, Scene&
 }
 
 std::vector<std::string> SceneLoader::validate(const std::string& path) {
+    picture::CheckScope checkPictures;
     collect_ = true;
     errors_.clear();
     try {

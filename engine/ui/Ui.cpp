@@ -3,6 +3,7 @@
 #include <map>
 #include "engine/core/Engine.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/Picture.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/text/Text.h"
@@ -411,6 +412,10 @@ static void drawTree(DrawList& dl, SceneObject* o, Vec2 pos, Vec2 scale, bool is
         static const Shape shapes[] = {Shape::Rect, Shape::RoundRect, Shape::Ellipse};
         DrawCmd& cmd = dl.addCanvasShape(shapes[(int)img->shape], c, mx - mn, img->drawColor(), img->outline,
                                          img->outlineWidth * as.y, img->radius * std::min(as.x, as.y));
+        if (!img->picture.empty()) {
+            cmd.shape = Shape::Image;
+            cmd.image = img->picture;
+        }
         cmd.source = o;
         if (!img->label.empty()) {
             DrawCmd& t = dl.addCanvasText(img->label, c, img->labelSize * as.y, img->labelColor, TextAlign::Center, mx.x - mn.x);
@@ -490,6 +495,7 @@ LK_CLASS(Image, Widget);
 LK_FIELDS(Image, shape, color, radius, outline, outlineWidth, label, labelColor, labelSize);
 LK_NOT_NEGATIVE(Image, radius, outlineWidth);
 LK_RANGE(Image, labelSize, 1, 800);
+LK_CUSTOM_FIELD(Image, "svg", [](Image& i, const nlohmann::json& v, lk::FieldCtx& ctx) { i.picture = lk::picture::read(v, ctx); });
 LK_CLASS(Button, lk::Component);
 LK_FIELDS(Button, interactable, normalColor, pressedColor, disabledColor, onClick);
 LK_CLASS(ScrollView, lk::Component);

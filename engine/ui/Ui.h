@@ -34,10 +34,11 @@ public:
 
 enum class ImageShape { Rect, RoundRect, Ellipse };
 
-// A coloured shape with an optional label.
+// A coloured shape with an optional label, or a picture ("svg") tinted by its colour.
 class Image : public Widget {
 public:
     ImageShape shape = ImageShape::Rect;
+    std::string picture;  // resolved SVG path; drawn in place of the shape when set
     Color color{1, 1, 1, 1};
     float radius = 12;  // corner radius of a rounded rect, canvas units
     Color outline{0, 0, 0, 0};
