@@ -216,6 +216,38 @@ SDL_Texture* Renderer::imageTexture(const std::string& file) {
 
 static bool isSvg(const std::string& f) { return f.size() > 4 && f.compare(f.size() - 4, 4, ".svg") == 0; }
 
+// The build bakes every SVG of the game folder to PNGs at 1, 2 and 3 times its own size
+// (art/<path>@<n>x.png beside the executable): decoding one is several times quicker than
+// rasterising it (README, "Pictures"). The smallest that covers the wanted size is used; a
+// picture without one large enough (a new file not built yet, a very large window) is
+// rasterised from the SVG instead.
+SDL_Surface* Renderer::bakedPicture(const std::string& file, int w, int h) {
+    if (bakedDir_.empty()) {
+        std::error_code ec;
+        auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+        bakedDir_ = ec ? std::string("-") : exe.parent_path().string() + "/art/";
+    }
+    if (bakedDir_ == "-") return nullptr;
+    std::error_code ec;
+    std::string rel = std::filesystem::relative(file, root_, ec).string();
+    if (ec || rel.empty() || rel.compare(0, 2, "..") == 0) return nullptr;
+    for (int z = 1; z <= 3; ++z) {
+        std::string png = bakedDir_ + rel + "@" + std::to_string(z) + "x.png";
+        int bw = 0, bh = 0, n = 0;
+        if (!stbi_info(png.c_str(), &bw, &bh, &n)) return nullptr;  // not baked at all
+        // a pixel or two short of the step-rounded size is still sharp
+        if (bw + 16 < w || bh + 16 < h) continue;
+        unsigned char* px = stbi_load(png.c_str(), &bw, &bh, &n, 4);
+        if (!px) return nullptr;
+        // the surface borrows the decoded pixels; freeSurface() gives them back
+        SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormatFrom(px, bw, bh, 32, bw * 4, SDL_PIXELFORMAT_RGBA32);
+        if (!surf) { stbi_image_free(px); return nullptr; }
+        surf->userdata = px;
+        return surf;
+    }
+    return nullptr;
+}
+
 // Pictures are rasterised at the size they cover in output pixels (the letterboxed window, a
 // phone's screen), so they stay sharp at any window size. A picture keeps the largest size it
 // has been drawn at: an animation that squashes or shrinks it (a door leaf swinging open)
@@ -238,9 +270,12 @@ SDL_Texture* Renderer::pictureTexture(const std::string& file, int w, int h) {
     if (p.failed || (p.tex && w <= p.w && h <= p.h)) return p.tex;
     w = std::max(w, p.w);
     h = std::max(h, p.h);
-    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
-    SDL_Surface* surf = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
-    if (rw) SDL_RWclose(rw);
+    SDL_Surface* surf = bakedPicture(file, w, h);
+    if (!surf) {
+        SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+        surf = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+        if (rw) SDL_RWclose(rw);
+    }
     if (!surf) {
         log::warn("cannot draw picture " + file + ": " + SDL_GetError());
         if (p.tex) return p.tex;  // keep the smaller one it has
@@ -248,7 +283,9 @@ SDL_Texture* Renderer::pictureTexture(const std::string& file, int w, int h) {
         return nullptr;
     }
     SDL_Texture* tex = SDL_CreateTextureFromSurface(r_, surf);
+    void* borrowed = surf->userdata;  // a baked PNG's pixels (SDL_image's surfaces own theirs)
     SDL_FreeSurface(surf);
+    if (borrowed) stbi_image_free(borrowed);
     if (!tex) {
         log::warn("cannot make a texture of " + file + ": " + SDL_GetError());
         return p.tex;

@@ -45,6 +45,7 @@ private:
     SDL_Texture* imageTexture(const std::string& file);
     // An SVG rasterised at least at the given output pixel size (cached; see Renderer.cpp).
     SDL_Texture* pictureTexture(const std::string& file, int w, int h);
+    SDL_Surface* bakedPicture(const std::string& file, int w, int h);
 
     SDL_Renderer* r_;
     std::string root_;
@@ -58,6 +59,7 @@ private:
     std::unordered_map<std::string, SDL_Texture*> images_;  // nullptr: failed once, logged
     struct Picture { SDL_Texture* tex = nullptr; int w = 0, h = 0; bool failed = false; };
     std::unordered_map<std::string, Picture> pictures_;
+    std::string bakedDir_;  // where the build put the baked PNGs; "-" for nowhere
     float outScaleX_ = 0, outScaleY_ = 0;  // output pixels per logical pixel the pictures were made for
     uint64_t frame_ = 0;
     bool clipOn_ = false;

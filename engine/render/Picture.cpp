@@ -1,4 +1,5 @@
 #include "engine/render/Picture.h"
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -38,8 +39,11 @@ std::string inspect(const std::string& path, float& w, float& h) {
     if (e == tinyxml2::XML_ERROR_FILE_COULD_NOT_BE_OPENED || e == tinyxml2::XML_ERROR_FILE_READ_ERROR)
         return "cannot be read";
     if (e != tinyxml2::XML_SUCCESS) {
-        std::string msg = doc.ErrorStr() ? doc.ErrorStr() : doc.ErrorName();
-        return "not well-formed XML (" + msg + ")";
+        // "XML_ERROR_MISMATCHED_ELEMENT" -> "mismatched element"
+        std::string name = doc.ErrorName();
+        if (name.rfind("XML_ERROR_", 0) == 0) name = name.substr(10);
+        for (char& c : name) c = c == '_' ? ' ' : (char)std::tolower((unsigned char)c);
+        return "not well-formed XML: line " + std::to_string(doc.ErrorLineNum()) + ": " + name;
     }
     const tinyxml2::XMLElement* root = doc.RootElement();
     if (!root || std::string(root->Name()) != "svg") return "the root element is not <svg>";
