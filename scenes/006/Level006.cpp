@@ -134,8 +134,10 @@ void Lever006::OnTouchUp() {
         if (ropeSource) ropeSource->play();
         if (star4) Tween::rotateLocal(star4, turn, 1.0f);
         if (door) {
+            // the pull that frees the way winds the gate on up, clear of the screen's top edge
+            // (half a unit more would leave it peeking out behind the buttons there)
             Vec3 p = door->localPosition();
-            Tween::moveLocal(door, Vec3(p.x, p.y + 0.5f, p.z), 1.0f);
+            Tween::moveLocal(door, Vec3(p.x, p.y + (gateHigh ? 1.0f : 0.5f), p.z), 1.0f);
         }
     }
     if (gateHigh) {

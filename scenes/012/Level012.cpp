@@ -23,9 +23,10 @@ private:
     void killAndDropKnife(SceneObject* soldier, SceneObject* other, float knifeX);
 };
 
-// The knife lies unseen until it is touched.
+// The knife lies unseen until it is touched; then the glint that gave it away is gone.
 class Knife012 : public Component {
 public:
+    SceneObject* glint = nullptr;
     void OnTouchDown();
 };
 
@@ -89,6 +90,7 @@ void Level012Listener::killSoldier2() { killAndDropKnife(soldier2, soldier1, 1.3
 
 void Knife012::OnTouchDown() {
     if (auto* s = object()->get<Sprite>()) s->setDrawn(true);
+    if (glint) glint->setActive(false);
 }
 
 }  // namespace lk
@@ -99,4 +101,5 @@ LK_CLASS(Level012Listener, lk::Component);
 LK_FIELDS(Level012Listener, soldier1, soldier2, knife, attak);
 LK_OPS(Level012Listener, attakSoldier1, attakSoldier2, kill1, kill2, killSoldier1, killSoldier2);
 LK_CLASS(Knife012, lk::Component);
+LK_FIELDS(Knife012, glint);
 LK_OPS(Knife012, OnTouchDown);

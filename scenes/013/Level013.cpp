@@ -10,6 +10,7 @@ public:
     SceneObject* sword = nullptr;
     SceneObject* man = nullptr;
     SceneObject* desk = nullptr;
+    SceneObject* snore = nullptr;  // his "z z z": a hit guard is asleep no more
     int swordTapCount = 0;
 
     void sword_attac();
@@ -54,6 +55,7 @@ void Level013Listener::sword_attac() {
     trigger(sword, "anim2");
     setCollider(sword, true);
     setCollider(man, false);
+    if (snore) snore->setActive(false);
     invokeLater("animatorSwordDisabl", 0.2f);
     ++swordTapCount;
 }
@@ -107,7 +109,7 @@ using lk::desk013;
 using lk::Level013Listener;
 using lk::RoundDrag013;
 LK_CLASS(Level013Listener, lk::Component);
-LK_FIELDS(Level013Listener, sword, man, desk, swordTapCount);
+LK_FIELDS(Level013Listener, sword, man, desk, snore, swordTapCount);
 LK_OPS(Level013Listener, sword_attac, desk_attac, animatorSwordDisabl);
 LK_CLASS(desk013, lk::Component);
 LK_OPS(desk013, setAnim1);

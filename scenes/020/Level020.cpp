@@ -85,7 +85,8 @@ void Level020Controller::checkFinish() {
     const bool extra = shown(l_13) || shown(l_35) || shown(l_25) || shown(l_24) || shown(l_14);
     if (outline && !extra) {
         level::openExit(0.5f);
-        Tween::scaleLocal(object(), Vec3(9, 9, 0), 2.0f);
+        // a closing zoom that keeps the whole finished drawing in sight
+        Tween::scaleLocal(object(), Vec3(1.2f, 1.2f, 1), 2.0f);
         for (SceneObject* p : {p1, p2, p3, p4, p5})
             if (auto* c = p->get<Collider2D>()) c->setEnabled(false);
     } else if (arr.size() > 5) {
