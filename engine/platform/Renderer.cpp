@@ -220,7 +220,7 @@ static bool isSvg(const std::string& f) { return f.size() > 4 && f.compare(f.siz
 // (art/<path>@<n>x.png beside the executable): decoding one is several times quicker than
 // rasterising it (README, "Pictures"). The smallest that covers the wanted size is used; a
 // picture without one large enough (a new file not built yet, a very large window) is
-// rasterised from the SVG instead.
+// rasterised from the SVG instead, and so is one edited since it was baked.
 SDL_Surface* Renderer::bakedPicture(const std::string& file, int w, int h) {
     if (bakedDir_.empty()) {
         std::error_code ec;
@@ -231,8 +231,13 @@ SDL_Surface* Renderer::bakedPicture(const std::string& file, int w, int h) {
     std::error_code ec;
     std::string rel = std::filesystem::relative(file, root_, ec).string();
     if (ec || rel.empty() || rel.compare(0, 2, "..") == 0) return nullptr;
+    // an SVG edited since the build is drawn as it is now, not as it was baked
+    auto svgTime = std::filesystem::last_write_time(file, ec);
+    if (ec) return nullptr;
     for (int z = 1; z <= 3; ++z) {
         std::string png = bakedDir_ + rel + "@" + std::to_string(z) + "x.png";
+        auto pngTime = std::filesystem::last_write_time(png, ec);
+        if (ec || pngTime < svgTime) return nullptr;
         int bw = 0, bh = 0, n = 0;
         if (!stbi_info(png.c_str(), &bw, &bh, &n)) return nullptr;  // not baked at all
         // a pixel or two short of the step-rounded size is still sharp
@@ -257,8 +262,7 @@ SDL_Texture* Renderer::pictureTexture(const std::string& file, int w, int h) {
     float sx = 1, sy = 1;
     SDL_RenderGetScale(r_, &sx, &sy);
     if (sx != outScaleX_ || sy != outScaleY_) {
-        for (auto& [k, p] : pictures_) if (p.tex) SDL_DestroyTexture(p.tex);
-        pictures_.clear();
+        forgetPictures();
         outScaleX_ = sx;
         outScaleY_ = sy;
     }
@@ -297,6 +301,11 @@ SDL_Texture* Renderer::pictureTexture(const std::string& file, int w, int h) {
     p.w = w;
     p.h = h;
     return tex;
+}
+
+void Renderer::forgetPictures() {
+    for (auto& [k, p] : pictures_) if (p.tex) SDL_DestroyTexture(p.tex);
+    pictures_.clear();
 }
 
 void Renderer::image(const DrawCmd& c) {

@@ -25,6 +25,9 @@ public:
     void rectOutline(Vec2 min, Vec2 max, Color c, float width);
     void text(const std::string& s, Vec2 at, float px, Color c, TextAlign align = TextAlign::Left);
 
+    // Drops every rasterised picture, so that the next frame reads the files again (F5).
+    void forgetPictures();
+
     SDL_Renderer* sdl() const { return r_; }
     bool fontLoaded() const { return fontPath_.size() && fontOk_; }
     size_t cachedTexts() const { return texts_.size(); }

@@ -396,7 +396,8 @@ int runWindowed(const WindowOptions& o) {
                     if (k == SDLK_F3) { overlay::setVisible(!overlay::visible()); break; }
                     if (k == SDLK_F1) { authoring = !authoring; break; }
                     if (k == SDLK_F5) {
-                        // reload the scene from its file, as edited
+                        // reload the scene from its file, as edited, and its pictures from theirs
+                        ren.forgetPictures();
                         if (e.sceneExists(e.activeSceneName())) e.requestScene(e.activeSceneName());
                         else if (e.scene() && !e.scene()->file.empty()) {
                             try { e.loadSceneFile(e.scene()->file, e.activeSceneName()); }
