@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
+#include "engine/audio/Clips.h"
 #include "engine/audio/Synth.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 
 using nlohmann::json;
 namespace synth = lk::synth;
@@ -136,4 +139,22 @@ TEST(Synth, LimitsCountNestedPartsAndDepth) {
     for (int i = 0; i < 1000; ++i) many["parts"].push_back({{"tone", 440}, {"length", 60}});
     EXPECT_NE(synth::checkLimits(many), "");
     EXPECT_EQ(synth::lengthOf(many), synth::kMaxSeconds);
+}
+
+// The shared sounds file: a definition over the limits is named with its file and line and stays
+// silent; the others play.
+TEST(Synth, SharedSoundOverTheLimitsIsNamedAndSkipped) {
+    const std::string saved = lk::engine().root();
+    lk::engine().setRoot(std::string(LK_SOURCE_DIR) + "/tests/sounds/root");
+    lk::AudioClips::get().clear();
+    lk::log::setCapture(true);
+    lk::log::clearCaptured();
+    EXPECT_NE(lk::AudioClips::get().find("click"), nullptr);
+    EXPECT_EQ(lk::AudioClips::get().find("forever"), nullptr);
+    auto lines = lk::log::captured();
+    lk::log::setCapture(false);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("resources/sounds.json:4: sound 'forever': longer than 60 s"), std::string::npos) << lines[0];
+    lk::AudioClips::get().clear();
+    lk::engine().setRoot(saved);
 }
