@@ -176,15 +176,27 @@ void Renderer::texturedQuad(SDL_Texture* t, const Xform& xf, Vec2 mn, Vec2 mx, C
     if (col.a == 0) return;
     float u0 = flipX ? 1.0f : 0.0f, u1 = 1.0f - u0;
     float v0 = flipY ? 0.0f : 1.0f, v1 = 1.0f - v0;  // texture rows run top down
-    Vec2 p[4] = {xfPoint(xf, {mn.x, mn.y}), xfPoint(xf, {mx.x, mn.y}), xfPoint(xf, {mx.x, mx.y}), xfPoint(xf, {mn.x, mx.y})};
-    SDL_FPoint uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
-    SDL_Vertex v[4];
-    for (int i = 0; i < 4; ++i) {
-        Vec2 s = toSdl(p[i]);
-        v[i] = SDL_Vertex{{s.x, s.y}, col, uv[i]};
-    }
-    int idx[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(r_, t, v, 4, idx, 6);
+    // SDL's software renderer maps a texture across a large triangle inexactly, and can crash
+    // on one (the inventory bar drawn at a phone's 3x: a step along the quad's diagonal, or a
+    // fault inside SDL), so a large quad is drawn as a grid of cells of at most 64 logical
+    // pixels a side.
+    Vec2 o = xfPoint(xf, mn), ex = xfVector(xf, {mx.x - mn.x, 0}), ey = xfVector(xf, {0, mx.y - mn.y});
+    int nx = std::clamp((int)std::ceil(glm::length(ex) / 64.0f), 1, 64);
+    int ny = std::clamp((int)std::ceil(glm::length(ey) / 64.0f), 1, 64);
+    quadVerts_.clear();
+    quadIdx_.clear();
+    for (int j = 0; j <= ny; ++j)
+        for (int i = 0; i <= nx; ++i) {
+            float a = (float)i / nx, b = (float)j / ny;
+            Vec2 s = toSdl(o + ex * a + ey * b);
+            quadVerts_.push_back(SDL_Vertex{{s.x, s.y}, col, {u0 + (u1 - u0) * a, v0 + (v1 - v0) * b}});
+        }
+    for (int j = 0; j < ny; ++j)
+        for (int i = 0; i < nx; ++i) {
+            int k = j * (nx + 1) + i;
+            quadIdx_.insert(quadIdx_.end(), {k, k + 1, k + nx + 2, k, k + nx + 2, k + nx + 1});
+        }
+    SDL_RenderGeometry(r_, t, quadVerts_.data(), (int)quadVerts_.size(), quadIdx_.data(), (int)quadIdx_.size());
 }
 
 SDL_Texture* Renderer::imageTexture(const std::string& file) {

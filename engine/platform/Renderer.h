@@ -68,6 +68,8 @@ private:
     bool clipOn_ = false;
     Vec2 clipMin_{0, 0}, clipMax_{0, 0};
     std::vector<Vec2> path_, scr_;
+    std::vector<SDL_Vertex> quadVerts_;
+    std::vector<int> quadIdx_;
 };
 
 }  // namespace lk::platform
