@@ -256,7 +256,7 @@ SDL_Surface* Renderer::bakedPicture(const std::string& file, int w, int h) {
         if (bw + 16 < w || bh + 16 < h) continue;
         unsigned char* px = stbi_load(png.c_str(), &bw, &bh, &n, 4);
         if (!px) return nullptr;
-        // the surface borrows the decoded pixels; freeSurface() gives them back
+        // the surface borrows the decoded pixels; pictureTexture frees them once it has the texture
         SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormatFrom(px, bw, bh, 32, bw * 4, SDL_PIXELFORMAT_RGBA32);
         if (!surf) { stbi_image_free(px); return nullptr; }
         surf->userdata = px;
