@@ -140,6 +140,8 @@ TEST_F(Loader, BadFilesReportFileLineObjectAndField) {
         {"tpl_self_child.json", {"tpl_self_child.json:2:", "crate/inner/inner", "nest more than 32 deep"}},
         {"tpl_too_many.json", {"tpl_too_many.json:4:", "more than 10000 objects"}},
         {"tpl_template_field.json", {"tpl_template_field.json:4:", "object 'user'", "T_Field.n", "expected an integer"}},
+        // a child added by a row's per-instance override still names the file it came from
+        {"tpl_each_child.json", {"/tpl_each_child.json:3:", "object 'card2/face'", "Sprite.color", "'#zz'"}},
         {"sound_too_long.json", {"sound_too_long.json: sound 'forever'", "longer than 60 s in all"}},
         {"sound_too_deep.json", {"sound_too_deep.json: sound 'deep'", "nest more than 8 deep"}},
         {"nul_byte.json", {"nul_byte.json:4: a NUL byte"}},

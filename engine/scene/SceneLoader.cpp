@@ -161,6 +161,8 @@ void tagFile(json& objects, const std::string& file) {
         if (!o.is_object()) continue;
         if (!o.contains("@file")) o["@file"] = file;
         if (o.contains("children")) tagFile(o["children"], file);
+        // per-instance overrides of a row or grid are entries of this file too
+        if (auto e = o.find("each"); e != o.end() && e->is_array()) tagFile(*e, file);
     }
 }
 
