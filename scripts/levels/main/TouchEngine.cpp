@@ -53,15 +53,21 @@ void TouchEngine::deviceInput() {
     if (touches.empty()) return;
     // Under the open menu or hint panel a new touch reaches nothing of the level; a touch that
     // began on the level before keeps its object until it lifts, so no drag is left hanging.
-    const bool covered = levelCovered();
+    // Asked only for a new touch (or a forced message): it looks through the scene, and a held
+    // drag must not pay for that every frame.
+    int coveredMemo = -1;
+    auto covered = [&] {
+        if (coveredMemo < 0) coveredMemo = levelCovered() ? 1 : 0;
+        return coveredMemo == 1;
+    };
     for (const Touch& t : touches) {
         if (destroyed() || !object()->activeInHierarchy()) return;
         const std::string phase = phaseName(t.phase);
         const Vec2 pos = t.position;
-        if (isForced && !covered)
+        if (isForced && !covered())
             if (SceneObject* o = hitAt(pos)) o->send(phase + forcedTag, pos);
         if (t.phase == TouchPhase::Began) {
-            if (SceneObject* o = covered ? nullptr : hitAt(pos)) hits[t.fingerId] = o->id();
+            if (SceneObject* o = covered() ? nullptr : hitAt(pos)) hits[t.fingerId] = o->id();
             else hits.erase(t.fingerId);  // a stale capture of a lost lift must not get this touch
         }
         auto it = hits.find(t.fingerId);
@@ -89,11 +95,11 @@ void TouchEngine::desktopInput() {
     else return;
 
     const Vec2 pos = in.mousePosition();
-    const bool covered = levelCovered();  // as on the device path
-    if (isForced && !covered)
+    // as on the device path, and asked only when it matters
+    if (isForced && !levelCovered())
         if (SceneObject* o = hitAt(pos)) o->send(phase + forcedTag, pos);
     if (phase == "OnTouchDown") {
-        SceneObject* hit = covered ? nullptr : hitAt(pos);
+        SceneObject* hit = levelCovered() ? nullptr : hitAt(pos);
         hitObjectDesctop = hit ? hit->id() : 0;
     }
     if (!hitObjectDesctop) return;
