@@ -119,7 +119,7 @@ void LevelSelectMenuButtons::updatePageButtons() {
         img->color = look.fill;
         img->labelColor = look.label;
         if (canTurn) return;
-        img->color = Color(look.fill.r * 0.78f, look.fill.g * 0.78f, look.fill.b * 0.78f, look.fill.a * 0.5f);
+        img->color = Color{look.fill.r * 0.78f, look.fill.g * 0.78f, look.fill.b * 0.78f, look.fill.a * 0.5f};
         img->labelColor.a = look.label.a * 0.5f;
     };
     const int stage = GameManager::Instance()->getCurrentStage();
