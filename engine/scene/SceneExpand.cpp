@@ -141,20 +141,20 @@ void applyUse(json& entry, Expansion& x, const std::string& path) {
 // "label": "text" or { "text", "at", "rot", "size", "color", "box", "order", "name" }: a child
 // that shows a line of text over the object (a clear box carrying the sprite label).
 void addLabel(json& entry, const std::string& path) {
-    json spec = entry["label"];
+    json lbl = entry["label"];
     json at = entry;
     if (auto src = entry.find("@src.label"); src != entry.end() && src->is_array() && src->size() == 2)
         at = json{{"@file", (*src)[0]}, {"@line", (*src)[1]}};
-    if (spec.is_object() && spec.contains("@line")) at["@line"] = spec["@line"];
-    if (spec.is_string()) spec = json{{"text", spec}};
-    if (!spec.is_object() || !spec.contains("text") || !spec["text"].is_string())
+    if (lbl.is_object() && lbl.contains("@line")) at["@line"] = lbl["@line"];
+    if (lbl.is_string()) lbl = json{{"text", lbl}};
+    if (!lbl.is_object() || !lbl.contains("text") || !lbl["text"].is_string())
         fail(at, entry, path, "label: give its text, or an object with \"text\" (and \"at\", \"rot\", \"size\", \"color\", \"box\", \"order\", \"name\")");
     json child = json::object();
     child["@file"] = fileOf(at);
     child["@line"] = at.value("@line", 0);
-    child["name"] = spec.value("name", json("tag"));
-    json sprite = json{{"rect", json::array({1, 0.3})}, {"color", json::array({0, 0, 0, 0})}, {"label", spec["text"]}};
-    for (auto it = spec.begin(); it != spec.end(); ++it) {
+    child["name"] = lbl.value("name", json("tag"));
+    json sprite = json{{"rect", json::array({1, 0.3})}, {"color", json::array({0, 0, 0, 0})}, {"label", lbl["text"]}};
+    for (auto it = lbl.begin(); it != lbl.end(); ++it) {
         const std::string& k = it.key();
         if (k[0] == '@' || k == "text" || k == "name") continue;
         if (k == "at" || k == "rot") child[k] = *it;
@@ -229,17 +229,17 @@ int positiveInt(const json& v, const json& at, const json& entry, const std::str
 std::vector<json> expandRepeat(json entry, Expansion& x, const std::string& parentPath) {
     const bool grid = entry.contains("grid");
     const std::string key = grid ? "grid" : "repeat";
-    json spec = entry[key];
+    json layout = entry[key];
     const std::string guessPath = childPath(parentPath, entryName(entry));
-    json at = spec.is_object() ? spec : entry;
-    if (!grid && spec.is_number()) spec = json{{"count", spec}};
-    if (!spec.is_object())
+    json at = layout.is_object() ? layout : entry;
+    if (!grid && layout.is_number()) layout = json{{"count", layout}};
+    if (!layout.is_object())
         fail(at, entry, guessPath, grid ? "grid: expected { \"cols\": C, \"rows\": R, \"step\": [dx, dy] }"
                                         : "repeat: expected a count or { \"count\": N, \"name\": ..., \"step\": [dx, dy] }");
     int count = 0, cols = 0, from = 1;
     double step[3] = {0, 0, 0};
     std::string pattern = entry.contains("name") && entry["name"].is_string() ? entry["name"].get<std::string>() : "";
-    for (auto it = spec.begin(); it != spec.end(); ++it) {
+    for (auto it = layout.begin(); it != layout.end(); ++it) {
         const std::string& k = it.key();
         if (k[0] == '@') continue;
         if (!grid && k == "count") count = positiveInt(*it, at, entry, guessPath, "repeat: \"count\"");
@@ -263,9 +263,9 @@ std::vector<json> expandRepeat(json entry, Expansion& x, const std::string& pare
         }
     }
     if (grid) {
-        if (!spec.contains("cols") || !spec.contains("rows")) fail(at, entry, guessPath, "grid: give \"cols\" and \"rows\"");
-        cols = positiveInt(spec["cols"], at, entry, guessPath, "grid: \"cols\"");
-        int rows = positiveInt(spec["rows"], at, entry, guessPath, "grid: \"rows\"");
+        if (!layout.contains("cols") || !layout.contains("rows")) fail(at, entry, guessPath, "grid: give \"cols\" and \"rows\"");
+        cols = positiveInt(layout["cols"], at, entry, guessPath, "grid: \"cols\"");
+        int rows = positiveInt(layout["rows"], at, entry, guessPath, "grid: \"rows\"");
         if (cols * rows > kMaxInstances) fail(at, entry, guessPath, "grid: more than " + std::to_string(kMaxInstances) + " objects");
         count = cols * rows;
     } else if (count == 0) {
