@@ -1,6 +1,6 @@
-// Faults of single levels that no input can show on its own, because this engine already does
-// the right thing around them: each case puts the level in the state the fault needs, then
-// plays on through the input path.
+// Rules of single levels that an input script cannot see (health, stances) and faults that
+// input alone cannot bring about: each case puts the level in the state it needs, then plays
+// on through the input path.
 #include <gtest/gtest.h>
 #include <string>
 #include "app/ScriptRunner.h"
@@ -10,6 +10,8 @@
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/audio/Audio.h"
+#include "engine/render/Sprite.h"
 
 using namespace lk;
 
@@ -57,6 +59,76 @@ TEST_F(LevelMends, Level021ABallResetFromTheBoxIsOutOfTheBox) {
     play("wait 7\nexpect active Items/ball1\ntap Items/ball1\nwait 0.2\n"
          "expect active Items/ball1\nexpect inactive board/star1\n");
     EXPECT_FALSE(field<bool>("Items/ball1", "RoundLevel021", "isColliderWithBox"));
+}
+
+// The duel of level 22, started from a fresh yard.
+class Duel : public LevelMends {
+protected:
+    void SetUp() override {
+        LevelMends::SetUp();
+        play("seed 22\nscene Level022\nwait 0.1\n");
+    }
+    static float& health(const char* man) { return field<float>(man, "ManLevel022", "helthCount"); }
+    static bool& over() { return field<bool>("arena", "Level022Controller", "gameOver"); }
+    static void send(const char* op) { engine().findAny("arena")->send(op); }
+};
+
+// The player's last hit is on its way when the opponent's strike fells him: it lands on
+// nobody, and the lost duel does not open the door.
+TEST_F(Duel, AStrikeLandingAfterThePlayerFellDoesNothing) {
+    health("man1") = 0.1f;
+    health("man2") = 0.1f;
+    send("man2Attac");  // lands in 0.5 s
+    play("wait 0.1\nswipe arena left\nwait 2\nexpect inactive Exit/exit_button\n");
+    EXPECT_TRUE(over());
+    EXPECT_FLOAT_EQ(health("man2"), 0.1f);
+    EXPECT_LT(health("man1"), 0.05f);
+}
+
+TEST_F(Duel, AfterEitherFighterFallsNoSwipeDoesAnything) {
+    for (const char* fallen : {"man1", "man2"}) {
+        SCOPED_TRACE(fallen);
+        SetUp();
+        health(fallen) = 0.1f;
+        if (std::string(fallen) == "man1") send("man2Attac");
+        else play("swipe arena left\n");
+        play("wait 2\n");
+        ASSERT_TRUE(over());
+        const Vec3 at = engine().findAny("man1")->localPosition();
+        play("swipe arena left\nwait 0.05\nswipe arena right\nwait 0.05\n");
+        EXPECT_EQ(engine().findAny("man1")->localPosition(), at);
+        EXPECT_FALSE(field<bool>("arena", "Level022Controller", "attac"));
+        play(std::string("wait 1\nexpect ") + (std::string(fallen) == "man2" ? "open\n" : "inactive Exit/exit_button\n"));
+    }
+}
+
+TEST_F(Duel, AParriedStrikeClashesAndDoesNoHarm) {
+    // this seed's first strike is not parried: it hits
+    play("swipe arena left\nwait 1\n");
+    EXPECT_NEAR(health("man2"), 0.9f, 1e-5f);
+    EXPECT_EQ(engine().findAny("swordAudio2")->get<AudioSource>()->playCount(), 0);
+
+    SetUp();
+    play("swipe arena left\n");
+    send("man2Block");  // what he does when he parries, 0.1 s into the strike
+    play("wait 1\n");
+    EXPECT_FLOAT_EQ(health("man2"), 1.0f);
+    EXPECT_EQ(engine().findAny("swordAudio2")->get<AudioSource>()->playCount(), 1);
+}
+
+// The bar shrinks a tenth a hit and turns red from the sixth hit on.
+TEST_F(Duel, TheHealthBarShrinksAndTurnsRed) {
+    SceneObject* bar = engine().findAny("bar2");
+    for (int hit = 1; hit <= 10; ++hit) {
+        SCOPED_TRACE(hit);
+        engine().findAny("man2")->send("helthMinus");
+        play("wait 0.3\n");
+        const Color c = bar->get<Sprite>()->color;
+        EXPECT_EQ(c.r, hit >= 6 ? 1.0f : 0.0f);
+        EXPECT_EQ(c.g, hit >= 6 ? 0.0f : 1.0f);
+        EXPECT_NEAR(bar->localScale().x, 1.0f - 0.1f * hit, 1e-5f);
+    }
+    EXPECT_LT(health("man2"), 0.05f);
 }
 
 }  // namespace
