@@ -5,6 +5,11 @@ usage: png_probe.py FILE CHECK...
   X,Y=#rrggbb   the pixel at logical point (X, Y), origin bottom left, has this colour (+-24)
   bars=#rrggbb  both letterbox bars (or the top and bottom ones) exist and have this colour
   varied        the picture is not a single colour
+  turn=X,Y,W,H@X2,Y2,DEG
+                the W x H box centred at (X, Y), turned DEG (90, 180 or 270) degrees
+                anticlockwise about its centre, is what is drawn centred at (X2, Y2): every
+                output pixel inside the box where the first is flat (not an edge) matches,
+                and so does the ring of pixels just outside it
 """
 import struct, sys, zlib
 
@@ -63,6 +68,32 @@ def main():
             else: print(f"FAIL: no letterbox bars in {w}x{h}"); bad += 1; continue
             for s in spots:
                 if not close(px(*s), want): print(f"FAIL: bar at {s} is {px(*s)}, want {want}"); bad += 1
+        elif c.startswith("turn="):
+            src, dst = c[5:].split("@")
+            x, y, bw, bh = map(float, src.split(",")); x2, y2, deg = map(float, dst.split(","))
+            # each step of a quarter turn anticlockwise takes (dx, dy) to (-dy, dx)
+            turns = int(deg) // 90 % 4
+            def turned(dx, dy):
+                for _ in range(turns): dx, dy = -dy, dx
+                return dx, dy
+            at = lambda lx, ly: (min(w - 1, int(ox + lx * scale)), min(h - 1, int(oy + (800 - ly) * scale)))
+            flat = lambda lx, ly: all(close(px(*at(lx, ly)), px(*at(lx + ex, ly + ey))) for ex, ey in ((1, 0), (-1, 0), (0, 1), (0, -1)))
+            # offsets of output pixel centres from the box's centre, one pixel beyond its edges
+            cols, rows_ = int(bw * scale) + 2, int(bh * scale) + 2
+            n = wrong = 0
+            for j in range(rows_):
+                ly = -bh / 2 + (j - 0.5) / scale
+                for i in range(cols):
+                    lx = -bw / 2 + (i - 0.5) / scale
+                    ring = i in (0, cols - 1) or j in (0, rows_ - 1)  # just outside: the backdrop on both
+                    if not ring and not flat(x + lx, y + ly): continue
+                    n += 1
+                    tx, ty = turned(lx, ly)
+                    a, b = px(*at(x + lx, y + ly)), px(*at(x2 + tx, y2 + ty))
+                    if not close(a, b):
+                        if wrong < 3: print(f"FAIL: ({x + lx:g},{y + ly:g}) is {a} but ({x2 + tx:g},{y2 + ty:g}) turned by {deg:g} is {b}")
+                        wrong += 1
+            if wrong or n == 0: print(f"FAIL: {c}: {wrong} of {n} pixels differ"); bad += 1
         else:
             at, want = c.split("="); x, y = map(float, at.split(",")); want = hexc(want)
             sx = min(w - 1, int(ox + x * scale)); sy = min(h - 1, int(oy + (800 - y) * scale))

@@ -23,7 +23,16 @@ if(TARGET lk_platform)
         "rm -f '${shot}/wide.png' && ${LK_UNDER_XVFB} env LATCHKEY_WINDOW_SIZE=600x700 '$<TARGET_FILE:latchkey>' --screenshot '${shot}/wide.png' --frames 5 --scene '${LK_SCREEN_SCENE}' && ${Python3_EXECUTABLE} '${CMAKE_SOURCE_DIR}/tests/png_probe.py' '${shot}/wide.png' bars=#000000 240,400=#ff0000 360,400=#00ff00 80,230=#ffff00")
       add_test(NAME windowed_main_menu_xvfb COMMAND sh -c
         "rm -f '${shot}/menu.png' && ${LK_UNDER_XVFB} '$<TARGET_FILE:latchkey>' --screenshot '${shot}/menu.png' --frames 30 && ${Python3_EXECUTABLE} '${CMAKE_SOURCE_DIR}/tests/png_probe.py' '${shot}/menu.png'")
-      set_tests_properties(windowed_screenshot_xvfb windowed_letterbox_xvfb windowed_main_menu_xvfb
+      # A picture turned by each quarter is the upright one turned, pixel for pixel, at the
+      # design size, at a phone's 3x and letterboxed.
+      set(LK_TURNS_SCENE ${CMAKE_SOURCE_DIR}/tests/scenes/platform/turns/Turns.json)
+      set(LK_TURNS_CHECKS "turn=120,600,160,80@360,600,90 turn=120,600,160,80@120,200,180 turn=120,600,160,80@360,200,270")
+      foreach(size 480x800 1440x2400 600x700)
+        add_test(NAME windowed_quarter_turns_${size} COMMAND sh -c
+          "rm -f '${shot}/turns${size}.png' && ${LK_UNDER_XVFB} env LATCHKEY_WINDOW_SIZE=${size} '$<TARGET_FILE:latchkey>' --screenshot '${shot}/turns${size}.png' --frames 2 --scene '${LK_TURNS_SCENE}' && ${Python3_EXECUTABLE} '${CMAKE_SOURCE_DIR}/tests/png_probe.py' '${shot}/turns${size}.png' ${LK_TURNS_CHECKS}")
+        list(APPEND LK_TURNS_TESTS windowed_quarter_turns_${size})
+      endforeach()
+      set_tests_properties(windowed_screenshot_xvfb windowed_letterbox_xvfb windowed_main_menu_xvfb ${LK_TURNS_TESTS}
         PROPERTIES ENVIRONMENT "${LK_WIN_ENV}" TIMEOUT 60 LABELS windowed)
     endif()
     add_test(NAME windowed_screenshot_dummy COMMAND sh -c

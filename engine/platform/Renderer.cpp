@@ -191,10 +191,32 @@ void Renderer::texturedQuad(SDL_Texture* t, const Xform& xf, Vec2 mn, Vec2 mx, C
             Vec2 s = toSdl(o + ex * a + ey * b);
             quadVerts_.push_back(SDL_Vertex{{s.x, s.y}, col, {u0 + (u1 - u0) * a, v0 + (v1 - v0) * b}});
         }
+    // The software renderer draws two textured triangles that share an edge and make an upright
+    // rectangle on the screen as a plain copy of the texture's rectangle between the UVs of its
+    // corners, which is only right when the texture's rows run across the screen. A picture
+    // turned by a quarter (or three) would come out unturned, cell by cell. Such a quad gets
+    // triangles with vertices of their own, which it rasterises as the triangles they are.
+    // Its triangles take their corners in whole output pixels, cut towards zero, so a corner a
+    // hair short of a pixel (a quarter turn is never exact in floats) would step a cell's edge
+    // a pixel out of line with its neighbours': corners go to the nearest pixel first.
+    bool rowsUpright = std::fabs(ex.x) < std::fabs(ex.y);
+    float osx = 1, osy = 1;
+    if (rowsUpright) SDL_RenderGetScale(r_, &osx, &osy);
     for (int j = 0; j < ny; ++j)
         for (int i = 0; i < nx; ++i) {
             int k = j * (nx + 1) + i;
-            quadIdx_.insert(quadIdx_.end(), {k, k + 1, k + nx + 2, k, k + nx + 2, k + nx + 1});
+            int tri[6] = {k, k + 1, k + nx + 2, k, k + nx + 2, k + nx + 1};
+            if (!rowsUpright) {
+                quadIdx_.insert(quadIdx_.end(), tri, tri + 6);
+                continue;
+            }
+            for (int v : tri) {
+                SDL_Vertex copy = quadVerts_[v];
+                copy.position.x = (std::round(copy.position.x * osx) + 0.25f) / osx;
+                copy.position.y = (std::round(copy.position.y * osy) + 0.25f) / osy;
+                quadIdx_.push_back((int)quadVerts_.size());
+                quadVerts_.push_back(copy);
+            }
         }
     SDL_RenderGeometry(r_, t, quadVerts_.data(), (int)quadVerts_.size(), quadIdx_.data(), (int)quadIdx_.size());
 }
