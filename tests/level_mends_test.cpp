@@ -131,4 +131,16 @@ TEST_F(Duel, TheHealthBarShrinksAndTurnsRed) {
     EXPECT_LT(health("man2"), 0.05f);
 }
 
+// Level 23's pail splashes into the water once a touch, however often it is dipped.
+TEST_F(LevelMends, Level023ThePailSplashesOncePerTouch) {
+    play("scene Level023\npress pail\nmove 0 -3.6 10\nmove 0 0 10\nmove 0 -3.6 10\nrelease\nwait 0.4\n");
+    AudioSource* splash = engine().findAny("water")->get<AudioSource>();
+    EXPECT_EQ(splash->playCount(), 1);
+    play("drag pail to 0 -3.6 10\nwait 0.4\n");
+    EXPECT_EQ(splash->playCount(), 2);
+    // halfway down is not the water's bottom
+    play("drag pail to 0 -1.9 10\nwait 0.4\n");
+    EXPECT_EQ(splash->playCount(), 2);
+}
+
 }  // namespace
