@@ -18,6 +18,7 @@ struct WindowOptions {
     // a fixed 1/60 s so that the session replays frame for frame.
     std::function<void(const RawInput&)> onInput;
     std::function<void(const std::string&)> onSceneReload;  // F5
+    std::function<void()> onPresented;  // after each frame is on the screen (benchmarks)
 };
 
 // Writes the engine's current frame as a PNG, drawn offscreen; false on failure.

@@ -354,6 +354,7 @@ int runWindowed(const WindowOptions& o) {
     using clock = std::chrono::steady_clock;
     auto last = clock::now(), fpsStart = last;
     int fpsFrames = 0;
+    long presented = 0;
     const bool fixedStep = !o.screenshot.empty() || bool(o.onInput);  // screenshots and recordings are repeatable
     int rc = 0;
 
@@ -429,6 +430,10 @@ int runWindowed(const WindowOptions& o) {
         e.frame(dt);
         in.endFrame();
         ++frame;
+        bool done = o.frames >= 0 && frame >= o.frames;
+        // A scene that changed at the end of this frame is not drawn as it was, nor waited
+        // for: the new scene's first frame follows at once.
+        if (e.sceneFrames() == 0 && !done) continue;
 
         ren.draw(DrawList::current());
         if (authoring) drawAuthoring(ren, in.mousePos());
@@ -442,12 +447,12 @@ int runWindowed(const WindowOptions& o) {
             fpsStart = clock::now();
         }
 
-        bool done = o.frames >= 0 && frame >= o.frames;
         if (done && !o.screenshot.empty()) {
             if (!writePng(sdl.renderer, o.screenshot)) rc = 1;
         }
         if (sdl.window) SDL_RenderPresent(sdl.renderer);
-        if (frame == 1)
+        if (o.onPresented) o.onPresented();
+        if (!presented++)
             log::info("first frame after " + std::to_string((int)std::lround(
                 std::chrono::duration<double, std::milli>(clock::now() - started).count())) + " ms (" +
                 std::to_string((int)std::lround(e.secondsSinceStart() * 1000)) + " ms since the process started)");
