@@ -12,6 +12,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/audio/Audio.h"
 #include "engine/render/Sprite.h"
+#include "engine/anim/Animator.h"
 
 using namespace lk;
 
@@ -114,6 +115,42 @@ TEST_F(Duel, AParriedStrikeClashesAndDoesNoHarm) {
     play("wait 1\n");
     EXPECT_FLOAT_EQ(health("man2"), 1.0f);
     EXPECT_EQ(engine().findAny("swordAudio2")->get<AudioSource>()->playCount(), 1);
+}
+
+// A player who watches the red knight wins whatever the seed: strike, wait for his answer,
+// and swipe right as soon as he lunges.
+TEST_F(Duel, WatchingTheOpponentWinsForEverySeed) {
+    for (int seed : {1, 7, 22, 99, 2026}) {
+        SCOPED_TRACE(seed);
+        LevelMends::SetUp();
+        play("seed " + std::to_string(seed) + "\nscene Level022\nwait 0.1\n");
+        Animator* his = engine().findAny("man2")->get<Animator>();
+        SceneObject* exitButton = engine().findAny("Exit/exit_button");
+        bool answerDue = false, parried = false;
+        int strikes = 0, seen = 0;  // frames he has been lunging
+        for (int frame = 0; frame < 60 * 240 && !exitButton->activeInHierarchy(); ++frame) {
+            const bool lunging = his->isInState("atack");
+            seen = lunging ? seen + 1 : 0;
+            // a parry held from the very first frame of his lunge would drop just as it lands:
+            // a player's reaction time later it holds
+            if (lunging && !parried && seen >= 10) {
+                play("swipe arena right\n");
+                parried = true;
+                answerDue = false;
+            } else if (!lunging && parried) {
+                parried = false;
+            } else if (!lunging && !answerDue && !over() &&
+                       !field<bool>("arena", "Level022Controller", "attac")) {
+                play("swipe arena left\n");
+                answerDue = true;
+                ++strikes;
+            }
+            engine().frame(1.0f / 60);
+        }
+        EXPECT_TRUE(exitButton->activeInHierarchy()) << strikes << " strikes";
+        EXPECT_FLOAT_EQ(health("man1"), 1.0f);
+        EXPECT_GE(strikes, 10);
+    }
 }
 
 // The bar shrinks a tenth a hit and turns red from the sixth hit on.

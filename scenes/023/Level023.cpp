@@ -1,3 +1,4 @@
+#include <algorithm>
 #include "engine/Game.h"
 #include "scripts/levels/Level.h"
 #include "scripts/levels/inventory/Entity.h"
