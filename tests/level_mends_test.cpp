@@ -180,4 +180,32 @@ TEST_F(LevelMends, Level023ThePailSplashesOncePerTouch) {
     EXPECT_EQ(splash->playCount(), 2);
 }
 
+// Level 31's lock answers every letter by ear: a right one beeps, a wrong one buzzes and
+// clears the entry, and a full-length wrong entry beeps for its last letter before the buzz.
+TEST_F(LevelMends, Level031BeepsForEachRightLetterAndBuzzesForAWrongOne) {
+    play("scene Level031\n");
+    AudioSource* beep = engine().findAny("Items/pad")->get<AudioSource>();
+    AudioSource* buzz = engine().findAny("Items/pad/buzzer")->get<AudioSource>();
+    // one stroke a row, from (0, 0) to the world point given; the combination is r x d l z
+    struct Stroke {
+        const char* to;
+        int beeps, buzzes;  // counts after the stroke
+    };
+    const Stroke strokes[] = {
+        {"0.75 0", 1, 0},        // r: right
+        {"-0.75 0", 1, 1},       // l where x was due: cleared
+        {"0.75 0", 2, 1},        // r again from the start
+        {"0.75 -0.75", 3, 1},    // x
+        {"0 -0.75", 4, 1},       // d
+        {"-0.75 0", 5, 1},       // l
+        {"0 0.75", 6, 2},        // t as the fifth letter: full length but wrong, beep then buzz
+        {"0.5 0.25", 6, 2},      // 40 px right, 20 px up: neither straight nor slanted, nothing
+    };
+    for (const Stroke& s : strokes) {
+        play(std::string("press 0 0\nmove ") + s.to + " 4\nrelease\n");
+        EXPECT_EQ(beep->playCount(), s.beeps) << "after the stroke to " << s.to;
+        EXPECT_EQ(buzz->playCount(), s.buzzes) << "after the stroke to " << s.to;
+    }
+}
+
 }  // namespace

@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <string>
 #include <vector>
 #include "engine/Game.h"
@@ -82,7 +81,7 @@ void MessageLevel034::OnTouchDrag(Vec2 p) {
 void MessageLevel034::OnTouchUp() {
     object()->setLocalScale(Vec3(1, 1, 1));
     const Vec3 at = object()->position();
-    object()->setPosition(Vec3(at.x, std::max(at.y, lowestRest), messageZ));
+    object()->setPosition(Vec3(at.x, at.y < lowestRest ? lowestRest : at.y, messageZ));
     if (!isColideWithTarget) return;
     messageAudio->play();
     object()->setActive(false);
