@@ -1,5 +1,5 @@
-// What levels do that a script's expectations do not see: the hill pond's water sound
-// (Level029).
+// Two levels whose behaviour is not seen in a script's expectations: the hill pond's water
+// sound (Level029), and the pattern lock's entry and error sound (Level030).
 #include <gtest/gtest.h>
 #include <string>
 #include "app/ScriptRunner.h"
@@ -54,6 +54,41 @@ TEST_F(LevelSounds, PondWaterRunsWithoutABreakFromTheStart) {
     // and it goes on once the bank is dug away
     ASSERT_EQ(play("tap kirc\nwait 1.1\ntap kirc\nuse kirc on eath\nwait 3\n"), 0) << message_;
     EXPECT_TRUE(water->isPlaying());
+}
+
+TEST_F(LevelSounds, PatternEntryAndErrors) {
+    struct Case {
+        const char* taps;   // points tapped, in order
+        const char* entry;  // what the lock holds afterwards
+        int errors;         // error sounds
+        bool open;
+    } cases[] = {
+        {"", "", 0, false},
+        {"123", "123", 0, false},
+        {"1235789", "1235789", 0, true},
+        {"4", "", 1, false},               // wrong first point
+        {"12357896", "1235789", 0, true},  // solved: a point more changes nothing
+        {"1235786", "", 1, false},         // wrong last point
+        {"11", "", 1, false},              // the same point twice
+        {"9875321", "1", 6, false},        // backwards: each wrong point starts over, 1 begins again
+        {"1241235789", "1235789", 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.taps);
+        engine().reset();
+        engine().setPrefs(Prefs::inMemory());
+        load("030", "Level030");
+        std::string text;
+        for (const char* p = c.taps; *p; ++p) text += std::string("tap lockpad/p") + *p + "\n";
+        text += "wait 1.2\n";
+        ASSERT_EQ(play(text), 0) << message_;
+        Component* lock = engine().findAny("lockpad")->getByClass("Level030Controller");
+        const FieldInfo* f = lock->cls()->field("value");
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(*static_cast<std::string*>(f->slot(lock)), c.entry);
+        EXPECT_EQ(engine().findAny("lockpad/error")->get<AudioSource>()->playCount(), c.errors);
+        EXPECT_EQ(engine().findAny("Exit/exit_button")->activeSelf(), c.open);
+    }
 }
 
 }  // namespace
