@@ -6,32 +6,17 @@
 #include <sstream>
 #include <string>
 #include "app/ScriptRunner.h"
-#include "engine/ads/AdNetwork.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/prefs/Prefs.h"
 #include "engine/render/Sprite.h"
+#include "tests/level_fixture.h"
 
 using namespace lk;
 
 namespace {
 
-struct LevelEnds : ::testing::Test {
-    void SetUp() override {
-        engine().reset();
-        engine().setPrefs(Prefs::inMemory());
-        AdNetwork::get().reset();
-        AdNetwork::get().setMode(AdMode::Off);
-        log::setCapture(true);
-        log::setQuiet(true);
-    }
-    void TearDown() override {
-        engine().reset();
-        AdNetwork::get().reset();
-        log::setCapture(false);
-        log::setQuiet(false);
-    }
+struct LevelEnds : LevelFixture {
 
     // The level's walkthrough up to and including its "expect open", then `settle` seconds.
     static void solve(const std::string& folder, float settle) {

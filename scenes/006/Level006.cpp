@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cmath>
 #include "engine/Game.h"
 #include "scripts/levels/Level.h"
 
@@ -26,6 +28,11 @@ public:
 private:
     // A drag against the piece's direction is ignored and keeps the reference point.
     bool accepts(Vec2 pos);
+    // How far a drag has gone against the piece's direction from the reference point.
+    float wrongWay(Vec2 pos) const;
+    // The piece swings about its fixed end and settles: the answer to a drag the wrong way.
+    void wobble();
+    TweenId wobble_ = 0;
 };
 
 // The lever: each pull turns the gears; with the last rope long enough it also winds the gate
@@ -75,8 +82,33 @@ bool rope01::accepts(Vec2 pos) {
     return true;
 }
 
+float rope01::wrongWay(Vec2 pos) const {
+    float d = 0;
+    if (directionTop) d = std::max(d, oldPosition.y - pos.y);
+    if (directionBottom) d = std::max(d, pos.y - oldPosition.y);
+    if (directionLeft) d = std::max(d, pos.x - oldPosition.x);
+    if (directionRight) d = std::max(d, oldPosition.x - pos.x);
+    return d;
+}
+
+void rope01::wobble() {
+    if (Tween::isRunning(wobble_)) return;
+    SceneObject* o = object();
+    const float base = o->localEuler().z;
+    // a few swings of a few degrees that die away, ending exactly where the piece lay
+    TweenOpts opts;
+    opts.owner = this;
+    wobble_ = Tween::value(0, 1, 0.45f, [o, base](float t) {
+        o->setLocalEuler(Vec3(0, 0, base + 5.0f * std::sin(t * 3 * 6.2831853f) * (1 - t)));
+    }, opts);
+}
+
 void rope01::OnTouchDrag(Vec2 pos) {
-    if (!accepts(pos)) return;
+    if (!accepts(pos)) {
+        // a finger's tremble is not a try: only a real pull the wrong way answers
+        if (wrongWay(pos) > 12.0f) wobble();
+        return;
+    }
     Vec3 s = object()->localScale();
     if (s.x < maxScale) {
         s.x += speed;
