@@ -1,5 +1,6 @@
-// Two levels whose behaviour is not seen in a script's expectations: the hill pond's water
-// sound (Level029), and the pattern lock's entry and error sound (Level030).
+// What levels do that a script's expectations do not see: how far a snowball grows (Level027),
+// the hill pond's water sound (Level029), and the pattern lock's entry and error sound
+// (Level030).
 #include <gtest/gtest.h>
 #include <string>
 #include "app/ScriptRunner.h"
@@ -8,13 +9,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/prefs/Prefs.h"
 
 using namespace lk;
 
 namespace {
 
-class LevelSounds : public ::testing::Test {
+class LevelDetails : public ::testing::Test {
 protected:
     void SetUp() override {
         engine().reset();
@@ -41,7 +43,31 @@ protected:
     std::string root_, message_;
 };
 
-TEST_F(LevelSounds, PondWaterRunsWithoutABreakFromTheStart) {
+TEST_F(LevelDetails, SnowballsGrowByTheStepUpToTheirSizes) {
+    load("027", "Level027");
+    auto scaleOf = [](const char* ball) { return engine().findAny(ball)->localScale().x; };
+    auto takeable = [](const char* o) { return engine().findAny(o)->get<Collider2D>()->enabled(); };
+    // ten drag messages: 0.1 to 0.4
+    ASSERT_EQ(play("press snow\nmove -2.5 -2.8 10\nrelease\n"), 0) << message_;
+    EXPECT_NEAR(scaleOf("ball1"), 0.4f, 1e-4f);
+    EXPECT_FALSE(takeable("ball1"));
+    EXPECT_FALSE(takeable("snowMan/r1"));
+    // rubbing on: it stops at its full size, and then it can be taken and set down
+    const struct { const char* ball; const char* place; float size; } balls[] = {
+        {"ball1", "snowMan/r1", 1.0f}, {"ball2", "snowMan/r2", 0.8f}, {"ball3", "snowMan/r3", 0.6f}};
+    for (const auto& b : balls) {
+        SCOPED_TRACE(b.ball);
+        ASSERT_EQ(play("press snow\nmove 2.5 -2.8 60\nrelease\n"), 0) << message_;
+        EXPECT_GE(scaleOf(b.ball), b.size - 1e-4f);
+        EXPECT_LT(scaleOf(b.ball), b.size + 0.03f);
+        EXPECT_TRUE(takeable(b.ball));
+        EXPECT_TRUE(takeable(b.place));
+        ASSERT_EQ(play(std::string("tap ") + b.ball + "\nuse " + b.ball + " on " + b.place + "\n"), 0) << message_;
+    }
+    EXPECT_FALSE(engine().findAny("snow")->activeSelf());
+}
+
+TEST_F(LevelDetails, PondWaterRunsWithoutABreakFromTheStart) {
     load("029", "Level029");
     AudioSource* water = engine().findAny("woter2")->get<AudioSource>();
     ASSERT_NE(water, nullptr);
@@ -56,7 +82,7 @@ TEST_F(LevelSounds, PondWaterRunsWithoutABreakFromTheStart) {
     EXPECT_TRUE(water->isPlaying());
 }
 
-TEST_F(LevelSounds, PatternEntryAndErrors) {
+TEST_F(LevelDetails, PatternEntryAndErrors) {
     struct Case {
         const char* taps;   // points tapped, in order
         const char* entry;  // what the lock holds afterwards
