@@ -78,4 +78,19 @@ TEST_F(LevelEnds, TheWoundUpGateIsClearOfTheTopEdge) {
     EXPECT_GT(mn.y, vmax.y) << "the gate's lower edge still shows at the top of the screen";
 }
 
+TEST_F(LevelEnds, TheGuardHitWithTheBatIsOutCold) {
+    solve("013", 0.5f);
+    SceneObject* zzz = engine().findAny("man/zzz");
+    ASSERT_NE(zzz, nullptr);
+    EXPECT_FALSE(zzz->activeInHierarchy()) << "he still snores";
+    for (const char* shown : {"man/eyes_knocked", "man/stars"}) {
+        SceneObject* o = engine().find(shown);
+        ASSERT_NE(o, nullptr) << shown;
+        EXPECT_TRUE(o->get<Sprite>()->drawn()) << shown << " is not drawn";
+    }
+    SceneObject* asleep = engine().find("man/eyes");
+    ASSERT_NE(asleep, nullptr);
+    EXPECT_FALSE(asleep->get<Sprite>()->drawn()) << "his eyes are still shut in sleep";
+}
+
 }  // namespace

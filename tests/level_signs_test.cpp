@@ -109,4 +109,28 @@ TEST_F(LevelSigns, TheDoormatSwipedTheWrongWayBudgesAndShowsTheKey) {
     play("swipe mat right\nwait 0.6\nswipe mat left\nwait 0.6\ntap key\nexpect active Inventory/slot1/key\n");
 }
 
+// The hare faces the way it hops, with its wheat in front of it.
+TEST_F(LevelSigns, TheHareFacesTheWayItHops) {
+    play("scene Level014\n");
+    SceneObject* hare = find("hare");
+    SceneObject* look = find("hare/look");
+    SceneObject* wheat = find("hare/wheat");
+    ASSERT_TRUE(hare && look && wheat);
+    float last = hare->localPosition().x;
+    int right = 0, leftward = 0, wrong = 0;
+    play("wait 6\n", [&] {
+        float x = hare->localPosition().x, dx = x - last;
+        last = x;
+        if (std::fabs(dx) < 0.002f) return;  // the frame it turns round in
+        // the picture looks left as drawn: mirrored, it looks right
+        bool facesRight = look->localScale().x < 0;
+        bool wheatRight = wheat->localPosition().x > 0;
+        (dx > 0 ? right : leftward)++;
+        if (facesRight != (dx > 0) || wheatRight != (dx > 0)) ++wrong;
+    });
+    EXPECT_GT(right, 60);
+    EXPECT_GT(leftward, 60);
+    EXPECT_EQ(wrong, 0) << "frames where the hare hops one way and looks (or holds its wheat) the other";
+}
+
 }  // namespace
