@@ -1,7 +1,5 @@
 #include "engine/Game.h"
 #include "scripts/levels/Level.h"
-#include "scripts/levels/main/Exit.h"
-#include "scripts/managers/ExtraManager.h"
 
 namespace lk {
 
@@ -48,15 +46,6 @@ public:
     void onTriggerExit(Collider2D* other) override;
 };
 
-// The sideways tilt of the device; on the desktop the left and right arrow keys stand for it.
-float tiltX037();
-
-float tiltX037() {
-    const Input& in = engine().input();
-    if (ExtraManager::isDesktop()) return (in.key("right") ? 1.0f : 0.0f) - (in.key("left") ? 1.0f : 0.0f);
-    return in.acceleration().x;
-}
-
 namespace {
 
 void trigger(SceneObject* o, const char* name) {
@@ -74,7 +63,7 @@ void play(AudioSource* a) {
 void Level037Controller::update() { hideOrShowCar(); }
 
 void Level037Controller::hideOrShowCar() {
-    const float ax = tiltX037();
+    const float ax = level::tilt().x;
     if (!carIn && step < 20 && ax < -0.5f) {
         carIn = true;
         if (step == 0) step = 1;

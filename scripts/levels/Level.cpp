@@ -4,6 +4,7 @@
 #include "scripts/levels/inventory/Entity.h"
 #include "scripts/levels/inventory/Inventory.h"
 #include "scripts/levels/main/Exit.h"
+#include "scripts/managers/ExtraManager.h"
 
 namespace lk::level {
 
@@ -55,6 +56,16 @@ bool play(SceneObject* o) {
     AudioSource* a = o ? o->get<AudioSource>() : nullptr;
     if (a) a->play();
     return a != nullptr;
+}
+
+Vec2 tilt() {
+    const Input& in = engine().input();
+    if (!ExtraManager::isDesktop()) {
+        const Vec3 a = in.acceleration();
+        return Vec2(a.x, a.y);
+    }
+    auto held = [&](const char* k) { return in.key(k) ? 1.0f : 0.0f; };
+    return Vec2(held("right") - held("left"), held("up") - held("down"));
 }
 
 }  // namespace lk::level

@@ -1,8 +1,9 @@
 #pragma once
 // What every level does, without the framework's headers: open its door, use the inventory
-// bar, play a sound on an object. Each call does nothing when the scene lacks the part (the
+// bar, play a sound on an object, read the tilt. Each call does nothing when the scene lacks the part (the
 // level prefab always has the door and the bar).
 #include <string>
+#include "engine/core/Types.h"
 
 namespace lk {
 class SceneObject;
@@ -31,5 +32,9 @@ bool removeItem(SceneObject* item);
 
 // Plays the object's audio source; false when it has none.
 bool play(SceneObject* o);
+
+// The device's tilt in g (x to the right, y up). On the desktop the arrow keys stand for it,
+// one g each way while held.
+Vec2 tilt();
 
 }  // namespace lk::level
