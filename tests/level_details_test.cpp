@@ -47,9 +47,9 @@ TEST_F(LevelDetails, SnowballsGrowByTheStepUpToTheirSizes) {
     load("027", "Level027");
     auto scaleOf = [](const char* ball) { return engine().findAny(ball)->localScale().x; };
     auto takeable = [](const char* o) { return engine().findAny(o)->get<Collider2D>()->enabled(); };
-    // ten drag messages: 0.1 to 0.4
+    // ten drag messages: 0.25 to 0.55
     ASSERT_EQ(play("press snow\nmove -2.5 -2.8 10\nrelease\n"), 0) << message_;
-    EXPECT_NEAR(scaleOf("ball1"), 0.4f, 1e-4f);
+    EXPECT_NEAR(scaleOf("ball1"), 0.55f, 1e-4f);
     EXPECT_FALSE(takeable("ball1"));
     EXPECT_FALSE(takeable("snowMan/r1"));
     // rubbing on: it stops at its full size, and then it can be taken and set down
