@@ -1,0 +1,74 @@
+// Levels 051-055: what their input scripts cannot show, played through the input path.
+#include <gtest/gtest.h>
+#include <cmath>
+#include <string>
+#include "app/ScriptRunner.h"
+#include "engine/ads/AdNetwork.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Registry.h"
+#include "engine/core/SceneObject.h"
+#include "engine/prefs/Prefs.h"
+
+using namespace lk;
+
+namespace {
+
+class Levels051 : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine().reset();
+        engine().setPrefs(Prefs::inMemory());
+        AdNetwork::get().reset();
+        AdNetwork::get().setMode(AdMode::Off);
+        log::setQuiet(true);
+    }
+    void TearDown() override {
+        engine().raw = RawInput{};
+        engine().reset();
+        AdNetwork::get().reset();
+        log::setQuiet(false);
+    }
+    // Plays script lines; the result code (0: every expectation held).
+    static int play(const std::string& text, std::string* message = nullptr) {
+        auto parsed = script::parseScript(text, "case.txt");
+        EXPECT_TRUE(parsed.ok()) << parsed.errors[0];
+        auto r = script::runScript(parsed.commands, "case.txt", false);
+        if (message) *message = r.message;
+        return r.code;
+    }
+    static SceneObject* find(const std::string& path) {
+        SceneObject* o = engine().findAny(path);
+        EXPECT_NE(o, nullptr) << path;
+        return o;
+    }
+};
+
+// The tile's turn as the player sees it, in whole quarter turns clockwise from upright (0-3).
+int quarterTurns(SceneObject* tile) {
+    const float deg = tile->euler().z;  // [0, 360)
+    return ((int)std::lround((360.0f - deg) / 90.0f)) % 4;
+}
+
+// A player taps each tile until it stands upright, whatever the shuffle: the door opens for
+// every seed, and no tile ever needs more than three taps.
+TEST_F(Levels051, TappingEachTileUprightOpensTheDoorForEverySeed) {
+    for (int seed : {1, 2, 3, 51, 77, 1234}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        ASSERT_EQ(play("seed " + std::to_string(seed) + "\nscene Level051\nwait 1\n"), 0);
+        int taps = 0;
+        for (const char* name : {"Items/tile1", "Items/tile2", "Items/tile3", "Items/tile4"}) {
+            SceneObject* tile = find(name);
+            for (int n = quarterTurns(tile); n > 0 && n < 4; n = quarterTurns(tile)) {
+                ASSERT_EQ(play(std::string("tap ") + name + "\nwait 0.3\n"), 0);
+                ASSERT_LE(++taps, 12);
+            }
+        }
+        // every tile upright from the shuffle itself: one full round of one tile is the move
+        if (taps == 0) ASSERT_EQ(play("tap Items/tile1\nwait 0.3\ntap Items/tile1\nwait 0.3\ntap Items/tile1\nwait 0.3\ntap Items/tile1\n"), 0);
+        std::string why;
+        EXPECT_EQ(play("wait 1.6\nexpect open\nexpect active Items/frame\n", &why), 0) << why;
+    }
+}
+
+}  // namespace
