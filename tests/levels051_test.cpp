@@ -71,4 +71,16 @@ TEST_F(Levels051, TappingEachTileUprightOpensTheDoorForEverySeed) {
     }
 }
 
+// A tap on a table that is still turning is ignored: the table comes to rest square, half a turn
+// round, with its two cages swapped and level with the others.
+TEST_F(Levels051, Level052ATapMidTurnLeavesTheTableSquare) {
+    ASSERT_EQ(play("scene Level052\nwait 1.6\ntap -1.6 1.9\nwait 0.4\ntap -1.6 1.9\nwait 0.2\ntap -1.6 1.9\nwait 1.5\n"), 0);
+    EXPECT_NEAR(find("game/disc1")->euler().z, 180.0f, 0.01f);
+    const Vec3 big = find("cell1")->position(), medium = find("cell2")->position();
+    EXPECT_NEAR(big.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(medium.x, -1.5f, 1e-3f);
+    EXPECT_NEAR(big.y, 0.9f, 1e-3f);
+    EXPECT_NEAR(medium.y, 0.9f, 1e-3f);
+}
+
 }  // namespace
