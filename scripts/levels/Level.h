@@ -1,7 +1,7 @@
 #pragma once
 // What every level does, without the framework's headers: open its door, use the inventory
-// bar, play a sound on an object, read the tilt. Each call does nothing when the scene lacks the part (the
-// level prefab always has the door and the bar).
+// bar, play a sound on an object, read the tilt. Each call does nothing when the scene lacks
+// the part (the level prefab always has the door and the bar).
 #include <string>
 #include "engine/core/Types.h"
 
