@@ -18,11 +18,7 @@ public:
 
 void BellLevel047::start() {
     for (SceneObject* o = object(); o && !levelController; o = o->parent())
-        for (Component* c : o->getAll<Component>())
-            if (c->cls() && c->cls()->isA("Level024Controller")) {
-                levelController = c;
-                break;
-            }
+        levelController = o->getByClass("Level024Controller");
     if (!levelController) log::info("BellLevel047: no Level024Controller above " + object()->path());
 }
 
