@@ -1,6 +1,5 @@
 #include "engine/Game.h"
 #include "scripts/levels/Level.h"
-#include "scripts/managers/ExtraManager.h"
 
 namespace lk {
 
@@ -27,24 +26,12 @@ private:
     void sink(SceneObject* into, AudioSource* sound);
 };
 
-namespace {
-// The device's tilt; on the desktop the arrow keys stand for it, one g each way.
-Vec2 tilt046() {
-    const Input& in = engine().input();
-    if (ExtraManager::isDesktop())
-        return Vec2((in.key("right") ? 1.0f : 0.0f) - (in.key("left") ? 1.0f : 0.0f),
-                    (in.key("up") ? 1.0f : 0.0f) - (in.key("down") ? 1.0f : 0.0f));
-    const Vec3 a = in.acceleration();
-    return Vec2(a.x, a.y);
-}
-}  // namespace
-
 void BollLevel046::start() { startPos = object()->position(); }
 
 void BollLevel046::fixedUpdate() {
     auto* body = object()->get<Rigidbody2D>();
     if (!body) return;
-    const Vec2 a = tilt046();
+    const Vec2 a = level::tilt();
     body->gravityScale = -a.y;
     body->addForce(Vec2(a.x * speed, 0));
 }
