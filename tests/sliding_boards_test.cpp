@@ -1,6 +1,8 @@
 // The sliding boards of Level041 and Level043, played through the input path: which tiles move,
 // which do not, and (for Level043) that the board the level deals can always be solved.
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 #include "app/ScriptRunner.h"
@@ -121,6 +123,120 @@ TEST_F(SlidingBoards, Level041KeyHomeFreezesItsTile) {
     EXPECT_FALSE(obj("desk/plane41")->get<Collider2D>()->enabled());
     // and the key drops out below the board, to be taken
     play("wait 0.6\nexpect active Items/key\ntap key\nexpect active Inventory/slot1/key\n");
+}
+
+// --- Level043: the 5 x 3 board, cells 1.23 apart sideways and 1.11 up and down, (row 0,
+// column 0) at (-1.23, 2.22) on the board. Solved: tile 3i + j on cell (i, j), the gap at (0, 0).
+
+// The board as the tiles stand: tile number per cell, 0 for the gap; false when a tile is off
+// the grid or two share a cell.
+bool board043(int out[15]) {
+    for (int k = 0; k < 15; ++k) out[k] = -1;
+    for (int k = 1; k < 15; ++k) {
+        const std::string name = "desk/plane" + std::to_string(k / 3 + 1) + std::to_string(k % 3 + 1);
+        SceneObject* o = engine().find(name);
+        if (!o) return false;
+        const Vec3 p = o->localPosition();
+        const float fc = (p.x + 1.23f) / 1.23f, fr = (2.22f - p.y) / 1.11f;
+        const int c = (int)std::lround(fc), r = (int)std::lround(fr);
+        if (std::fabs(fc - c) > 1e-3f || std::fabs(fr - r) > 1e-3f || r < 0 || r > 4 || c < 0 || c > 2) return false;
+        if (out[3 * r + c] != -1) return false;
+        out[3 * r + c] = k;
+    }
+    for (int k = 0; k < 15; ++k)
+        if (out[k] == -1) out[k] = 0;
+    return true;
+}
+
+// A board can be reached from the solved one by sliding exactly when the parity of its
+// permutation (the gap counted as tile 0) equals the parity of the gap's distance from home.
+bool reachable043(const int b[15]) {
+    int swaps = 0;
+    int p[15];
+    for (int k = 0; k < 15; ++k) p[k] = b[k];
+    for (int k = 0; k < 15; ++k)
+        while (p[k] != k) {
+            std::swap(p[k], p[p[k]]);
+            ++swaps;
+        }
+    int gap = 0;
+    for (int k = 0; k < 15; ++k)
+        if (b[k] == 0) gap = k;
+    return swaps % 2 == (gap / 3 + gap % 3) % 2;
+}
+
+TEST_F(SlidingBoards, Level043DealsASolvableMixedBoardForEverySeed) {
+    int same = 0;
+    int first[15] = {};
+    for (int seed = 1; seed <= 150; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        engine().reset();
+        engine().setPrefs(Prefs::inMemory());
+        play("seed " + std::to_string(seed) + "\nscene Level043\nwait 0.9\n");
+        int b[15];
+        ASSERT_TRUE(board043(b));
+        for (int k = 0; k < 15; ++k) ASSERT_EQ(b[k], k) << "dealt before 1 s";
+        EXPECT_FALSE(obj("desk/plane12")->get<Collider2D>()->enabled()) << "tappable before the deal";
+        play("wait 0.2\n");
+        ASSERT_TRUE(board043(b));
+        EXPECT_TRUE(reachable043(b));
+        int misplaced = 0;
+        for (int k = 1; k < 15; ++k) misplaced += b[k] != k;
+        EXPECT_GE(misplaced, 4) << "hardly mixed";
+        EXPECT_TRUE(obj("desk/plane12")->get<Collider2D>()->enabled());
+        bool equal = seed > 1;
+        for (int k = 0; k < 15 && equal; ++k) equal = b[k] == first[k];
+        if (seed == 1) std::copy(b, b + 15, first);
+        same += equal;
+    }
+    EXPECT_LT(same, 3) << "the deal hardly depends on the seed";
+}
+
+TEST_F(SlidingBoards, Level043TheLidAndTheDealGuardTheTiles) {
+    // before the deal, with the lid away, a tile next to the gap does not move
+    play("seed 4\nscene Level043\nwait 0.1\ntap button\nwait 0.55\ntap 0.0 1.67\nwait 0.1\n");
+    int b[15];
+    ASSERT_TRUE(board043(b));
+    EXPECT_EQ(b[0], 0);
+    EXPECT_EQ(b[1], 1);
+    EXPECT_EQ(obj("desk/lid")->localPosition().x < -3, true) << "the lid is away";
+    // after it, with the lid shut, taps on the board move nothing
+    engine().reset();
+    engine().setPrefs(Prefs::inMemory());
+    play("seed 4\nscene Level043\nwait 1.2\n");
+    int dealt[15];
+    ASSERT_TRUE(board043(dealt));
+    for (float x : {-1.23f, 0.0f, 1.23f})
+        for (float y : {1.67f, 0.56f, -0.55f, -1.66f, -2.77f})
+            play("tap " + std::to_string(x) + " " + std::to_string(y) + "\nwait 0.35\n");
+    ASSERT_TRUE(board043(b));
+    for (int k = 0; k < 15; ++k) EXPECT_EQ(b[k], dealt[k]);
+}
+
+TEST_F(SlidingBoards, Level043WrongTapsAndTheGate) {
+    // seed 4 deals 1 4 2 / 9 - 8 / ...: tile 9 is left of the gap, tile 2 is boxed in
+    play("seed 4\nscene Level043\nwait 0.1\ntap button\nwait 1.2\ntap 1.23 1.67\n");
+    EXPECT_TRUE(playing("Items/sound_stuck"));
+    play("wait 0.3\ntap -1.23 0.56\nwait 0.2\ntap 0.0 0.56\nwait 0.4\n");
+    int b[15];
+    ASSERT_TRUE(board043(b));
+    EXPECT_EQ(b[4], 9) << "tile 9 slid right once, and the second tap within 0.3 s did nothing";
+    EXPECT_EQ(b[3], 0);
+    EXPECT_EQ(b[2], 2);
+}
+
+TEST_F(SlidingBoards, Level043RestartMidwayDealsAFreshSolvableBoard) {
+    play("seed 4\nscene Level043\nwait 0.1\ntap button\nwait 1.2\ntap -1.23 0.56\nwait 0.3\ntap -1.23 -0.55\nwait 0.3\n"
+         "tap pause_button\nwait 0.8\ntap restart_button\nwait 0.5\nexpect scene Level043\n");
+    int b[15];
+    ASSERT_TRUE(board043(b));
+    for (int k = 0; k < 15; ++k) EXPECT_EQ(b[k], k) << "in order again until the deal";
+    EXPECT_FLOAT_EQ(obj("desk/lid")->localPosition().x, 0.0f) << "the lid is shut again";
+    play("wait 1.5\n");
+    ASSERT_TRUE(board043(b));
+    EXPECT_TRUE(reachable043(b));
+    EXPECT_NE(b[1], 1) << "dealt";
+    EXPECT_TRUE(obj("desk/plane12")->get<Collider2D>()->enabled());
 }
 
 }  // namespace
