@@ -6,35 +6,19 @@
 #include <string>
 #include <vector>
 #include "app/ScriptRunner.h"
-#include "engine/ads/AdNetwork.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FileText.h"
-#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/prefs/Prefs.h"
+#include "tests/level_fixture.h"
 
 using namespace lk;
 
 namespace {
 
-struct SlidingBoards : ::testing::Test {
-    void SetUp() override {
-        engine().reset();
-        engine().setPrefs(Prefs::inMemory());
-        AdNetwork::get().reset();
-        AdNetwork::get().setMode(AdMode::Off);
-        log::setCapture(true);
-        log::setQuiet(true);
-    }
-    void TearDown() override {
-        engine().reset();
-        AdNetwork::get().reset();
-        log::setCapture(false);
-        log::setQuiet(false);
-    }
-
+struct SlidingBoards : LevelFixture {
     static void play(const std::string& text) {
         auto parsed = script::parseScript(text, "inline");
         ASSERT_TRUE(parsed.ok()) << parsed.errors[0];
