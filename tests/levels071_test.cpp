@@ -87,4 +87,64 @@ TEST_F(Levels071, ScaleReadsEachLoadAndLiftingThePailOffReadsLight) {
     }
 }
 
+// The figure's arrows: what a press does to the figure, by the rules of the board.
+TEST_F(Levels071, FigureStepsOnlyByTheRules) {
+    const Vec3 start{-1.92f, -2.5f, 0};
+    struct Case {
+        const char* name;
+        const char* presses;
+        Vec3 at;  // where the figure is afterwards
+    };
+    const std::vector<Case> cases{
+        {"one step right", "tap Items/man/right\nwait 0.2\n", {-1.28f, -2.5f, 0}},
+        // a block lies on the up arrow's cell at the start
+        {"a hidden arrow does nothing", "tap Items/man/up\nwait 0.2\n", start},
+        // the second press comes before the first step is over
+        {"a press within 0.1 s is ignored", "tap Items/man/right\ntap Items/man/right\nwait 0.2\n", {-1.28f, -2.5f, 0}},
+        {"presses right after each step end on whole cells",
+         "tap Items/man/right\nwait 0.1\ntap Items/man/up\nwait 0.1\ntap Items/man/up\nwait 0.1\ntap Items/man/up\nwait 0.2\n",
+         {-1.28f, -0.58f, 0}},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        std::string msg;
+        ASSERT_EQ(play(std::string("scene Level072\nwait 0.1\n") + c.presses, &msg), 0) << msg;
+        Vec3 p = find("Items/man")->position();
+        EXPECT_NEAR(p.x, c.at.x, 1e-4f);
+        EXPECT_NEAR(p.y, c.at.y, 1e-4f);
+    }
+}
+
+// A point stepped onto a block shrinks away, and a second later the figure and every point are
+// back at the start, whole.
+TEST_F(Levels071, PointOnABlockSendsTheFigureBack) {
+    std::string msg;
+    // right, up three times, then up puts the corner point on the block at column 2, row 4
+    ASSERT_EQ(play("scene Level072\nwait 0.1\ntap Items/man/right\nwait 0.2\ntap Items/man/up\nwait 0.2\n"
+                   "tap Items/man/up\nwait 0.2\ntap Items/man/up\nwait 0.2\ntap Items/man/up\nwait 0.6\n", &msg), 0) << msg;
+    EXPECT_NEAR(find("Items/man/p2")->localScale().x, 0.0f, 1e-3f);
+    ASSERT_EQ(play("wait 0.6\n", &msg), 0) << msg;
+    EXPECT_NEAR(find("Items/man")->position().x, -1.92f, 1e-4f);
+    EXPECT_NEAR(find("Items/man")->position().y, -2.5f, 1e-4f);
+    const Vec3 local[3] = {{0, 0, 0}, {0.64f, 0, 0}, {0, 0.64f, 0}};
+    for (int i = 0; i < 3; ++i) {
+        SceneObject* p = find("Items/man/p" + std::to_string(i + 1));
+        EXPECT_NEAR(p->localPosition().x, local[i].x, 1e-4f) << i;
+        EXPECT_NEAR(p->localPosition().y, local[i].y, 1e-4f) << i;
+        EXPECT_FLOAT_EQ(p->localScale().x, 1.0f) << i;
+    }
+    EXPECT_FALSE(find("Exit/exit_button")->activeSelf());
+}
+
+// A step pressed just before the figure goes back must not carry it on from the start.
+TEST_F(Levels071, StepPressedAsTheFigureGoesBackLeavesItAtTheStart) {
+    std::string msg;
+    ASSERT_EQ(play("scene Level072\nwait 0.1\ntap Items/man/right\nwait 0.2\ntap Items/man/up\nwait 0.2\n"
+                   "tap Items/man/up\nwait 0.2\ntap Items/man/up\nwait 0.2\ntap Items/man/up\nwait 0.95\n"
+                   "tap Items/man/right\nwait 0.5\n", &msg), 0) << msg;
+    EXPECT_NEAR(find("Items/man")->position().x, -1.92f, 1e-4f);
+    EXPECT_NEAR(find("Items/man")->position().y, -2.5f, 1e-4f);
+}
+
 }  // namespace
