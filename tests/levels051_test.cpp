@@ -83,4 +83,29 @@ TEST_F(Levels051, Level052ATapMidTurnLeavesTheTableSquare) {
     EXPECT_NEAR(medium.y, 0.9f, 1e-3f);
 }
 
+// A player who holds the rod in the water and lifts it as soon as the float is pulled under
+// catches the fish whatever the seed: the bite is seen at the water line the drag stops at,
+// which is that line only within rounding. Each try replays the same seed from the start, held
+// a tenth of a second longer, until the float is seen under; then the same hold ends in a lift.
+TEST_F(Levels051, Level054LiftingWhenTheFloatDipsCatchesTheFishForEverySeed) {
+    for (int seed : {1, 2, 3, 54, 99, 2024}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const std::string lowered = "seed " + std::to_string(seed) + "\nscene Level054\nwait 0.7\ntap Items/float\ntap Items/hook\n"
+                                    "use float on Items/rod\nuse hook on Items/rod\npress Items/rod\nmove -2.0 -2.2 15\n";
+        ASSERT_EQ(play("seed 1\nscene Level054\n"), 0);
+        const float rest = find("Items/rod/poplavok")->localPosition().y;
+        int tenths = 10;
+        for (; tenths <= 60; ++tenths) {
+            ASSERT_EQ(play(lowered + "wait " + std::to_string(tenths / 10.0) + "\n"), 0);
+            if (find("Items/rod/poplavok")->localPosition().y < rest - 0.2f) break;
+        }
+        ASSERT_LE(tenths, 60) << "no bite";
+        EXPECT_GE(tenths, 19);  // never before two seconds in the water
+        std::string why;
+        EXPECT_EQ(play(lowered + "wait " + std::to_string(tenths / 10.0) + "\nmove -2.0 1.0 10\nrelease\nwait 0.3\n"
+                       "expect active Items/rod/fish\nexpect inactive Items/rod/kruk\n"
+                       "tap Items/rod/fish\nuse fish on Items/bear\nwait 0.7\nexpect open\n", &why), 0) << why;
+    }
+}
+
 }  // namespace
