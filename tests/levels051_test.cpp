@@ -108,4 +108,23 @@ TEST_F(Levels051, Level054LiftingWhenTheFloatDipsCatchesTheFishForEverySeed) {
     }
 }
 
+// The chimes run seven calls from one tap: taps during the run neither add calls nor start a
+// second run, and the next run can start once the last call has stopped the sound.
+TEST_F(Levels051, Level055TapsDuringTheChimesAreIgnored) {
+    auto step = [] {
+        Component* c = find("clock")->getByClass("Level055Controller");
+        return *static_cast<int*>(c->cls()->field("step")->slot(c));
+    };
+    ASSERT_EQ(play("scene Level055\nwait 0.5\ntap clock\n"), 0);
+    EXPECT_EQ(step(), 1);
+    ASSERT_EQ(play("wait 1\ntap clock\nwait 1\ntap clock\n"), 0);
+    EXPECT_EQ(step(), 5);
+    ASSERT_EQ(play("wait 1.1\n"), 0);
+    EXPECT_EQ(step(), 7);
+    ASSERT_EQ(play("tap clock\nwait 0.4\n"), 0);
+    EXPECT_EQ(step(), 0);
+    ASSERT_EQ(play("tap clock\n"), 0);
+    EXPECT_EQ(step(), 1);
+}
+
 }  // namespace
