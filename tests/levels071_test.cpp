@@ -1,5 +1,6 @@
 // Levels 071-075: what their input scripts cannot show, played through the input path.
 #include <gtest/gtest.h>
+#include <cmath>
 #include <string>
 #include "app/ScriptRunner.h"
 #include "engine/ads/AdNetwork.h"
@@ -145,6 +146,34 @@ TEST_F(Levels071, StepPressedAsTheFigureGoesBackLeavesItAtTheStart) {
                    "tap Items/man/right\nwait 0.5\n", &msg), 0) << msg;
     EXPECT_NEAR(find("Items/man")->position().x, -1.92f, 1e-4f);
     EXPECT_NEAR(find("Items/man")->position().y, -2.5f, 1e-4f);
+}
+
+// Sixths of a turn clockwise that a tile needs to stand upright (0-5).
+int sixthsToUpright(SceneObject* tile) {
+    const float deg = tile->euler().z;  // [0, 360)
+    return ((int)std::lround(deg / 60.0f)) % 6;
+}
+
+// A player taps each tile until its tulip stands upright, whatever the draw: the door opens for
+// every seed, no tile needs more than five taps, and the tiles are cleared away after.
+TEST_F(Levels071, TurningEachTileUprightOpensTheDoorForEverySeed) {
+    for (int seed : {1, 2, 3, 73, 99, 1234}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        SetUp();
+        ASSERT_EQ(play("seed " + std::to_string(seed) + "\nscene Level073\nwait 0.2\n"), 0);
+        for (int i = 1; i <= 7; ++i) {
+            SceneObject* t = find("Items/desk/t" + std::to_string(i));
+            int n = sixthsToUpright(t);
+            // a tile drawn upright is solved already; tapping it comes last, so the check that
+            // completes the level is the tap that turns it back
+            if (n == 0 && i < 7) continue;
+            if (n == 0) n = 6;
+            for (int k = 0; k < n; ++k) ASSERT_EQ(play("tap Items/desk/t" + std::to_string(i) + "\nwait 0.05\n"), 0);
+            EXPECT_EQ(sixthsToUpright(t), 0);
+        }
+        ASSERT_EQ(play("wait 2.2\nexpect open\nwait 1.5\n"), 0);
+        EXPECT_LT(find("Items/desk")->position().y, -5.0f);
+    }
 }
 
 }  // namespace
