@@ -367,6 +367,56 @@ TEST_F(AdNetworkTest, WithoutAutoDismissOnlyThePlayerCloses) {
     net.closeFullscreen();
 }
 
+// The player closes a full-screen ad with its button, by finger or mouse, through the engine's
+// frame; a press that was already down when the ad came up does not close it.
+TEST_F(AdNetworkTest, ThePlayersTapOnTheCloseButtonClosesTheAd) {
+    struct Case {
+        const char* name;
+        bool finger;
+        Vec2 press, release;
+        bool heldBefore;  // the press began before the ad showed
+        bool closed, clicked;
+    } cases[] = {
+        {"finger on the button", true, {440, 760}, {441, 761}, false, true, false},
+        {"mouse on the button", false, {440, 760}, {440, 760}, false, true, false},
+        {"on the body", true, {240, 400}, {240, 400}, false, false, true},
+        {"slid off the button", true, {440, 760}, {240, 700}, false, false, false},
+        {"beside everything", true, {20, 20}, {20, 20}, false, false, false},
+        {"held since before the ad", true, {440, 760}, {440, 760}, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine().reset();
+        net.reset();
+        auto ad = loadInterstitial();
+        ASSERT_TRUE(ad);
+        bool closed = false, clicked = false;
+        ad->OnAdFullScreenContentClosed = [&] { closed = true; };
+        ad->OnAdClicked = [&] { clicked = true; };
+        auto put = [&](Vec2 p, bool down) {
+            RawInput r;
+            if (c.finger) r.fingers.push_back({0, p, down});
+            else { r.mouseDown = down; r.mousePos = p; }
+            engine().raw = r;
+            engine().frame(1.0f / 60);
+        };
+        if (c.heldBefore) put(c.press, true);
+        ad->show();
+        engine().frame(1.0f / 60);
+        ASSERT_TRUE(net.fullscreenShowing());
+        put(c.press, true);
+        put(c.release, true);
+        put(c.release, false);
+        engine().raw = RawInput{};
+        engine().frame(1.0f / 60);
+        EXPECT_EQ(!net.fullscreenShowing(), c.closed);
+        EXPECT_EQ(closed, c.closed);
+        EXPECT_EQ(clicked, c.clicked);
+        net.closeFullscreen();
+    }
+    engine().reset();
+}
+
 TEST_F(AdNetworkTest, DestroyStopsEveryEvent) {
     // Destroyed before the queued open arrives.
     auto a = loadInterstitial();

@@ -147,6 +147,36 @@ TEST_F(PrefsTest, DefaultsAndDirtyTracking) {
     EXPECT_FALSE(fs::exists(nested));
 }
 
+// The browser keeps files in memory and persists them when told that they changed.
+TEST_F(PrefsTest, FileChangesCountWritesAndSettingAsideOnly) {
+    lk::Prefs p;
+    ASSERT_TRUE(p.open(file.string()));
+    EXPECT_EQ(p.fileChanges(), 0u);
+    EXPECT_TRUE(p.flush());
+    EXPECT_EQ(p.fileChanges(), 0u);  // nothing due, nothing written
+    p.setInt("LastLevel", 4);
+    ASSERT_TRUE(p.flush());
+    EXPECT_EQ(p.fileChanges(), 1u);
+    p.setInt("LastLevel", 4);  // same value
+    EXPECT_TRUE(p.flush());
+    EXPECT_EQ(p.fileChanges(), 1u);
+    p.setInt("Sound", 0);
+    fs::remove(file);
+    fs::create_directories(file / "blocker");  // a failed write changed nothing on disk
+    EXPECT_FALSE(p.flush());
+    EXPECT_EQ(p.fileChanges(), 1u);
+    fs::remove_all(file);
+
+    writeBytes(file, "not json");
+    lk::Prefs damaged;
+    ASSERT_TRUE(damaged.open(file.string()));
+    EXPECT_EQ(damaged.fileChanges(), 1u);  // the damaged file was renamed
+    lk::Prefs clean;
+    fs::remove(file);
+    ASSERT_TRUE(clean.open(file.string()));
+    EXPECT_EQ(clean.fileChanges(), 0u);
+}
+
 TEST_F(PrefsTest, MemoryStoreTouchesNoFile) {
     lk::Prefs p;
     p.openMemory();

@@ -10,9 +10,37 @@ namespace {
 struct AdDriver : Subsystem {
     void afterScripts(float) override {
         AdNetwork& n = AdNetwork::get();
+        taps(n);
         n.tick(engine().unscaledDeltaTime());
         engine().overlayPaused = n.fullscreenShowing();
     }
+
+    // A full-screen ad holds the game's input; the player's taps on it are its own: one that
+    // starts and ends on the close button closes it, one on its body is a click on the ad. A
+    // press that began before the ad appeared (the tap that led to it) is neither.
+    void taps(AdNetwork& n) {
+        const RawInput& raw = engine().raw;
+        bool down = raw.mouseDown;
+        Vec2 at = raw.mousePos;
+        if (!raw.fingers.empty()) {
+            down = raw.fingers.front().down;
+            at = raw.fingers.front().pos;
+        }
+        const FullscreenPlaceholder* ad = n.fullscreen();
+        if (down && !held_) {
+            pressOnAd_ = ad != nullptr;
+            pressAt_ = at;
+        }
+        if (!down && held_ && pressOnAd_ && ad) {
+            auto both = [&](const AdRect& r) { return r.contains(pressAt_.x, pressAt_.y) && r.contains(at.x, at.y); };
+            if (both(ad->closeButton)) n.closeFullscreen();
+            else if (both(ad->body)) n.clickFullscreen();
+        }
+        held_ = down;
+        if (!down) pressOnAd_ = false;
+    }
+    bool held_ = false, pressOnAd_ = false;
+    Vec2 pressAt_{0, 0};
 };
 
 // The placeholder of a full-screen ad, over everything else, in screen pixels.

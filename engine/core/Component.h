@@ -1,6 +1,6 @@
 #pragma once
 #include <string>
-#include <coroutine>
+#include "engine/core/Coroutine.h"
 #include <type_traits>
 #include "engine/core/Types.h"
 

@@ -2,7 +2,7 @@
 // Timed sequences as C++20 coroutines:
 //   Seq blink() { show(); co_await wait(0.5f); hide(); }
 //   startSequence(blink());
-#include <coroutine>
+#include "engine/core/Coroutine.h"
 #include <exception>
 #include <utility>
 

@@ -257,9 +257,15 @@ static bool isSvg(const std::string& f) { return f.size() > 4 && f.compare(f.siz
 // rasterised from the SVG instead, and so is one edited since it was baked.
 SDL_Surface* Renderer::bakedPicture(const std::string& file, int w, int h) {
     if (bakedDir_.empty()) {
+#ifdef __EMSCRIPTEN__
+        // The browser build ships the SVGs alone: PNGs of every picture at three sizes would be
+        // many times the download.
+        bakedDir_ = "-";
+#else
         std::error_code ec;
         auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
         bakedDir_ = ec ? std::string("-") : exe.parent_path().string() + "/art/";
+#endif
     }
     if (bakedDir_ == "-") return nullptr;
     std::error_code ec;

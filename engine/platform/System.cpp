@@ -1,12 +1,25 @@
 #include "engine/platform/System.h"
 #include <cctype>
 #include <cstdlib>
+#ifndef __EMSCRIPTEN__
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 #include "engine/core/Log.h"
+#include "engine/platform/Browser.h"
 
 namespace lk::platform {
 
+#ifdef __EMSCRIPTEN__
+
+std::string systemLanguage() {
+    std::string lang = languageFromLocale(browser::language());
+    return lang.empty() ? "English" : lang;
+}
+
+bool openInBrowser(const std::string& url) { return browser::openLink(url); }
+
+#else
 
 std::string systemLanguage() {
     for (const char* var : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
@@ -50,5 +63,7 @@ bool openInBrowser(const std::string& url) {
     log::info("opened " + url);
     return true;
 }
+
+#endif
 
 }  // namespace lk::platform

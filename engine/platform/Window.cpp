@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <set>
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -13,6 +14,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Gui.h"
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include "engine/platform/Browser.h"
+#endif
 #include "engine/prefs/Prefs.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Renderer.h"
@@ -55,6 +60,7 @@ std::string keyName(SDL_Keycode k) {
 class InputCollector {
 public:
     bool device = false;
+    std::optional<Vec3> motion;  // the device's own accelerometer, where there is one (browser)
 
     void beginFrame() {
         // fingers reported lifted last frame are gone now
@@ -144,6 +150,7 @@ private:
         }
     }
     Vec3 accelerometer(float dt) {
+        if (motion) return *motion;
         // Arrow keys tilt the simulated phone smoothly; Ctrl+T shakes it hard along x.
         Vec2 target((held("right") ? 0.7f : 0) - (held("left") ? 0.7f : 0), (held("up") ? 0.7f : 0) - (held("down") ? 0.7f : 0));
         float k = std::min(1.0f, dt * 8);
@@ -258,11 +265,43 @@ struct Sdl {
 
 bool screenshotNow(const std::string& file) { return screenshotNowImpl(file); }
 
-int runWindowed(const WindowOptions& o) {
-    const auto started = std::chrono::steady_clock::now();
+namespace {
+
+// One windowed run: the window, its renderer, sound and input, and the frame loop's state.
+// It lives on the heap because the browser runs the frames from its own loop after
+// runWindowed has handed over.
+struct Session {
+    explicit Session(const WindowOptions& opts) : o(opts) {}
+    ~Session() { audioBackend() = nullptr; }
+    bool frame();  // runs and draws one frame; false when the run is over
+
+    const WindowOptions o;
+    std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+    Sdl sdl;
+    std::unique_ptr<Renderer> ren;
+    Gui gui;
+    std::unique_ptr<AudioBackend> audio;
+    InputCollector in;
+    bool authoring = false, fullscreen = false, fixedStep = false;
+    long frames = 0, presented = 0;
+    bool drawn = false;  // the last frame was drawn (not skipped for a scene that changed)
+    std::chrono::steady_clock::time_point last, fpsStart;
+    int fpsFrames = 0;
+    int rc = 0;
+    unsigned long savedChanges = 0;  // the store's file changes already persisted (browser)
+};
+
+// Opens the window and loads the first scene; an exit code on failure, else 0.
+int open(Session& s) {
+    const WindowOptions& o = s.o;
     Engine& e = engine();
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+#ifdef __EMSCRIPTEN__
+    // The browser draws through WebGL; its canvas is sized by the page.
+    const bool accelerated = true;
+    int ww = kW, wh = kH;
+#else
     // A 480 x 800 2D picture needs no GPU: the software renderer on the window's own framebuffer
     // starts in a fraction of the time and memory of a GL context. LATCHKEY_RENDERER=accelerated
     // asks for the GPU renderer instead.
@@ -272,7 +311,8 @@ int runWindowed(const WindowOptions& o) {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     }
-    Sdl sdl;
+#endif
+    Sdl& sdl = s.sdl;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "latchkey: cannot start the video system: %s\n", SDL_GetError());
         return 2;
@@ -281,6 +321,7 @@ int runWindowed(const WindowOptions& o) {
     if (TTF_Init() != 0) log::warn(std::string("text is not drawn: ") + TTF_GetError());
     else sdl.ttf = true;
 
+#ifndef __EMSCRIPTEN__
     // Window: portrait, 85% of the display height by default.
     int wh = 720;
     SDL_Rect usable;
@@ -292,6 +333,7 @@ int runWindowed(const WindowOptions& o) {
         if (std::sscanf(sz, "%dx%d", &w, &h) == 2 && w >= 64 && h >= 64 && w <= 8192 && h <= 8192) { ww = w; wh = h; }
         else log::warn(std::string("LATCHKEY_WINDOW_SIZE '") + sz + "' is not WIDTHxHEIGHT; using the default size");
     }
+#endif
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     sdl.window = SDL_CreateWindow("Latchkey", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww, wh, flags);
     if (sdl.window) {
@@ -323,14 +365,12 @@ int runWindowed(const WindowOptions& o) {
     e.devicePath = o.device;
     e.openUrl = [](const std::string& url) { openInBrowser(url); };
     e.quit = [] { engine().quitRequested = true; };
-    Renderer ren(sdl.renderer, e.root());
-    Gui gui;
+    s.ren = std::make_unique<Renderer>(sdl.renderer, e.root());
     platform::setImguiAvailable(Gui::compiledIn() && sdl.window != nullptr);
     DrawList::enableEachFrame();
 
-    std::unique_ptr<AudioBackend> audio = openMixer();
-    if (audio) audioBackend() = audio.get();
-    struct AudioReset { ~AudioReset() { audioBackend() = nullptr; } } audioReset;
+    s.audio = openMixer();
+    if (s.audio) audioBackend() = s.audio.get();
 
     // A scene of the build by name, or a scene file being authored by its path.
     bool isFile = !e.sceneExists(o.scene) && o.scene.size() > 5 && o.scene.ends_with(".json");
@@ -347,128 +387,171 @@ int runWindowed(const WindowOptions& o) {
     }
     e.onLoadError = [](const std::string& what) { log::error("scene not loaded: " + what); };
 
-    InputCollector in;
-    in.device = o.device;
-    bool authoring = false, fullscreen = false;
-    long frame = 0;
+    s.in.device = o.device;
+    s.last = s.fpsStart = std::chrono::steady_clock::now();
+    s.fixedStep = !o.screenshot.empty() || bool(o.onInput);  // screenshots and recordings are repeatable
+    return 0;
+}
+
+bool Session::frame() {
     using clock = std::chrono::steady_clock;
-    auto last = clock::now(), fpsStart = last;
-    int fpsFrames = 0;
-    long presented = 0;
-    const bool fixedStep = !o.screenshot.empty() || bool(o.onInput);  // screenshots and recordings are repeatable
-    int rc = 0;
-
-    while (!e.quitRequested) {
-        in.beginFrame();
-        SDL_Event ev;
-        while (SDL_PollEvent(&ev)) {
-            if (gui.processEvent(ev)) continue;
-            switch (ev.type) {
-            case SDL_QUIT: e.quitRequested = true; break;
-            case SDL_WINDOWEVENT:
-                if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) in.releaseAll();
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP:
-                if (ev.button.button != SDL_BUTTON_LEFT) break;
-                if (o.device && ev.button.which == SDL_TOUCH_MOUSEID) break;  // the finger itself is reported
-                in.mouseButton(ev.type == SDL_MOUSEBUTTONDOWN, toGame((float)ev.button.x, (float)ev.button.y));
-                break;
-            case SDL_MOUSEMOTION:
-                if (o.device && ev.motion.which == SDL_TOUCH_MOUSEID) break;
-                in.mouseMove(toGame((float)ev.motion.x, (float)ev.motion.y));
-                break;
-            case SDL_FINGERDOWN:
-            case SDL_FINGERUP:
-            case SDL_FINGERMOTION:
-                in.finger(ev.tfinger.fingerId, ev.type == SDL_FINGERDOWN, ev.type == SDL_FINGERUP,
-                          toGame(ev.tfinger.x * kW, ev.tfinger.y * kH));
-                break;
-            case SDL_KEYDOWN:
-            case SDL_KEYUP: {
-                bool down = ev.type == SDL_KEYDOWN;
-                SDL_Keycode k = ev.key.keysym.sym;
-                if (down && !ev.key.repeat) {
-                    if (k == SDLK_F11 && sdl.window) {
-                        fullscreen = !fullscreen;
-                        SDL_SetWindowFullscreen(sdl.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-                        break;
-                    }
-                    if (k == SDLK_F3) { overlay::setVisible(!overlay::visible()); break; }
-                    if (k == SDLK_F1) { authoring = !authoring; break; }
-                    if (k == SDLK_F5) {
-                        // reload the scene from its file, as edited, and its pictures from theirs
-                        ren.forgetPictures();
-                        if (e.sceneExists(e.activeSceneName())) e.requestScene(e.activeSceneName());
-                        else if (e.scene() && !e.scene()->file.empty()) {
-                            try { e.loadSceneFile(e.scene()->file, e.activeSceneName()); }
-                            catch (const std::exception& ex) { log::error(ex.what()); }
-                        }
-                        log::info("reloading " + e.activeSceneName());
-                        if (o.onSceneReload) o.onSceneReload(e.activeSceneName());
-                        break;
-                    }
-                    if (k == SDLK_t && (ev.key.keysym.mod & KMOD_CTRL)) in.shake();
+    Engine& e = engine();
+    Renderer& ren = *this->ren;
+    if (e.quitRequested) return false;
+    in.beginFrame();
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+        if (gui.processEvent(ev)) continue;
+        switch (ev.type) {
+        case SDL_QUIT: e.quitRequested = true; break;
+        case SDL_WINDOWEVENT:
+            if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) in.releaseAll();
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (ev.button.button != SDL_BUTTON_LEFT) break;
+            if (o.device && ev.button.which == SDL_TOUCH_MOUSEID) break;  // the finger itself is reported
+            in.mouseButton(ev.type == SDL_MOUSEBUTTONDOWN, toGame((float)ev.button.x, (float)ev.button.y));
+            break;
+        case SDL_MOUSEMOTION:
+            if (o.device && ev.motion.which == SDL_TOUCH_MOUSEID) break;
+            in.mouseMove(toGame((float)ev.motion.x, (float)ev.motion.y));
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION:
+            in.finger(ev.tfinger.fingerId, ev.type == SDL_FINGERDOWN, ev.type == SDL_FINGERUP,
+                      toGame(ev.tfinger.x * kW, ev.tfinger.y * kH));
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            bool down = ev.type == SDL_KEYDOWN;
+            SDL_Keycode k = ev.key.keysym.sym;
+            if (down && !ev.key.repeat) {
+                if (k == SDLK_F11 && sdl.window) {
+                    fullscreen = !fullscreen;
+                    SDL_SetWindowFullscreen(sdl.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+                    break;
                 }
-                if (!ev.key.repeat) in.key(keyName(k), down);
-                if (k == SDLK_LCTRL && !ev.key.repeat) in.key("leftctrl", down);
-                break;
+                if (k == SDLK_F3) { overlay::setVisible(!overlay::visible()); break; }
+                if (k == SDLK_F1) { authoring = !authoring; break; }
+                if (k == SDLK_F5) {
+                    // reload the scene from its file, as edited, and its pictures from theirs
+                    ren.forgetPictures();
+                    if (e.sceneExists(e.activeSceneName())) e.requestScene(e.activeSceneName());
+                    else if (e.scene() && !e.scene()->file.empty()) {
+                        try { e.loadSceneFile(e.scene()->file, e.activeSceneName()); }
+                        catch (const std::exception& ex) { log::error(ex.what()); }
+                    }
+                    log::info("reloading " + e.activeSceneName());
+                    if (o.onSceneReload) o.onSceneReload(e.activeSceneName());
+                    break;
+                }
+                if (k == SDLK_t && (ev.key.keysym.mod & KMOD_CTRL)) in.shake();
             }
-            default: break;
-            }
+            if (!ev.key.repeat) in.key(keyName(k), down);
+            if (k == SDLK_LCTRL && !ev.key.repeat) in.key("leftctrl", down);
+            break;
         }
-        if (e.quitRequested) break;
-
-        auto now = clock::now();
-        float dt = std::chrono::duration<float>(now - last).count();
-        last = now;
-        if (fixedStep) dt = 1.0f / 60;
-        dt = std::clamp(dt, 0.0f, kMaxFrame);
-        in.fill(e.raw, dt);
-        if (o.onInput) o.onInput(e.raw);
-        if (audio) audio->master(e.masterVolume);
-        e.frame(dt);
-        in.endFrame();
-        ++frame;
-        bool done = o.frames >= 0 && frame >= o.frames;
-        // A scene that changed at the end of this frame is not drawn as it was, nor waited
-        // for: the new scene's first frame follows at once.
-        if (e.sceneFrames() == 0 && !done) continue;
-
-        ren.draw(DrawList::current());
-        if (authoring) drawAuthoring(ren, in.mousePos());
-        if (sdl.window) gui.draw(sdl.window, sdl.renderer);
-
-        ++fpsFrames;
-        float span = std::chrono::duration<float>(clock::now() - fpsStart).count();
-        if (span >= 0.5f) {
-            overlay::setFps(fpsFrames / span);
-            fpsFrames = 0;
-            fpsStart = clock::now();
-        }
-
-        if (done && !o.screenshot.empty()) {
-            if (!writePng(sdl.renderer, o.screenshot)) rc = 1;
-        }
-        if (sdl.window) SDL_RenderPresent(sdl.renderer);
-        if (o.onPresented) o.onPresented();
-        if (!presented++)
-            log::info("first frame after " + std::to_string((int)std::lround(
-                std::chrono::duration<double, std::milli>(clock::now() - started).count())) + " ms (" +
-                std::to_string((int)std::lround(e.secondsSinceStart() * 1000)) + " ms since the process started)");
-        if (done) break;
-        // without vsync, keep to about 60 frames a second instead of spinning a core
-        if (o.screenshot.empty()) {
-            SDL_RendererInfo info;
-            bool vsync = SDL_GetRendererInfo(sdl.renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
-            if (!vsync) {
-                float spent = std::chrono::duration<float>(clock::now() - now).count();
-                if (spent < 1.0f / 60) SDL_Delay((Uint32)((1.0f / 60 - spent) * 1000));
-            }
+        default: break;
         }
     }
-    e.prefs().flush();
-    return rc;
+    if (e.quitRequested) return false;
+
+    auto now = clock::now();
+    float dt = std::chrono::duration<float>(now - last).count();
+    last = now;
+    if (fixedStep) dt = 1.0f / 60;
+    dt = std::clamp(dt, 0.0f, kMaxFrame);
+#ifdef __EMSCRIPTEN__
+    in.motion = browser::motion();
+#endif
+    in.fill(e.raw, dt);
+    if (o.onInput) o.onInput(e.raw);
+    if (audio) audio->master(e.masterVolume);
+    e.frame(dt);
+    in.endFrame();
+    ++frames;
+#ifdef __EMSCRIPTEN__
+    // The store wrote its file at the end of this frame: the browser's copy follows at once.
+    if (e.prefs().fileChanges() != savedChanges) {
+        savedChanges = e.prefs().fileChanges();
+        browser::persistSaves();
+    }
+#endif
+    bool done = o.frames >= 0 && frames >= o.frames;
+    // A scene that changed at the end of this frame is not drawn as it was, nor waited for:
+    // the new scene's first frame follows at once.
+    drawn = e.sceneFrames() != 0 || done;
+    if (!drawn) return true;
+
+    ren.draw(DrawList::current());
+    if (authoring) drawAuthoring(ren, in.mousePos());
+    if (sdl.window) gui.draw(sdl.window, sdl.renderer);
+
+    ++fpsFrames;
+    float span = std::chrono::duration<float>(clock::now() - fpsStart).count();
+    if (span >= 0.5f) {
+        overlay::setFps(fpsFrames / span);
+        fpsFrames = 0;
+        fpsStart = clock::now();
+    }
+
+    if (done && !o.screenshot.empty()) {
+        if (!writePng(sdl.renderer, o.screenshot)) rc = 1;
+    }
+    if (sdl.window) SDL_RenderPresent(sdl.renderer);
+    if (o.onPresented) o.onPresented();
+    if (!presented++) {
+        log::info("first frame after " + std::to_string((int)std::lround(
+            std::chrono::duration<double, std::milli>(clock::now() - started).count())) + " ms (" +
+            std::to_string((int)std::lround(e.secondsSinceStart() * 1000)) + " ms since the process started)");
+#ifdef __EMSCRIPTEN__
+        browser::firstFrame();
+#endif
+    }
+    if (done) return false;
+#ifndef __EMSCRIPTEN__
+    // without vsync, keep to about 60 frames a second instead of spinning a core
+    if (o.screenshot.empty()) {
+        SDL_RendererInfo info;
+        bool vsync = SDL_GetRendererInfo(sdl.renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+        if (!vsync) {
+            float spent = std::chrono::duration<float>(clock::now() - now).count();
+            if (spent < 1.0f / 60) SDL_Delay((Uint32)((1.0f / 60 - spent) * 1000));
+        }
+    }
+#endif
+    return true;
+}
+
+}  // namespace
+
+int runWindowed(const WindowOptions& o) {
+    auto s = std::make_unique<Session>(o);
+    if (int rc = open(*s)) return rc;
+#ifdef __EMSCRIPTEN__
+    // The browser calls each frame from its own animation loop; this function does not return
+    // (the session stays alive for the page's lifetime).
+    emscripten_set_main_loop_arg(
+        [](void* p) {
+            auto* s = static_cast<Session*>(p);
+            bool going;
+            do going = s->frame();  // a frame that changed the scene is followed by the new one's at once
+            while (going && !s->drawn);
+            if (going) return;
+            emscripten_cancel_main_loop();
+            engine().prefs().flush();
+            if (engine().prefs().fileChanges() != s->savedChanges) browser::persistSaves();
+            browser::ended();
+        },
+        s.release(), 0, true);
+    return 0;
+#else
+    while (s->frame()) {}
+    engine().prefs().flush();
+    return s->rc;
+#endif
 }
 
 }  // namespace lk::platform

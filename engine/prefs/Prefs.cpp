@@ -229,6 +229,7 @@ bool Prefs::open(const std::string& path) {
     std::string aside;
     if (!setAside(path, aside, error)) return fail(path + " is damaged (" + damage + ") and " + error);
     syncDir(dir, error);  // best effort: the damaged copy is safe either way
+    ++fileChanges_;
     memory_ = false;
     if (!parsed.damage.empty()) {
         log::warn("prefs: " + path + " is damaged (" + damage + "); kept it as " + aside +
@@ -335,6 +336,7 @@ bool Prefs::flush() {
     }
     dirty_ = false;
     lastError_.clear();
+    ++fileChanges_;
     return true;
 }
 

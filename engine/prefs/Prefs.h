@@ -39,6 +39,9 @@ public:
     // data stays dirty so the next flush retries.
     bool flush();
     const std::map<std::string, int>& all() const { return values_; }
+    // Counts the changes made to the files on disk (a write, a damaged file set aside), so that
+    // a platform that keeps files in a cache of its own (the browser's) knows when to persist it.
+    unsigned long fileChanges() const { return fileChanges_; }
 
     // A store file bigger than this is not one of ours (a full game's progress is a few KB).
     static constexpr std::size_t kMaxBytes = 1 << 20;
@@ -58,6 +61,7 @@ private:
     bool memory_ = true;
     bool dirty_ = false;
     std::string lastError_;  // last flush failure already logged
+    unsigned long fileChanges_ = 0;
     std::map<std::string, int> values_;
 };
 

@@ -1,0 +1,21 @@
+# The browser build's libraries, built from Debian's sources by tools/web.sh into LK_WEB_DEPS,
+# under the target names the desktop build uses.
+if(NOT LK_WEB_DEPS)
+  message(FATAL_ERROR "the browser build is made by tools/web.sh (LK_WEB_DEPS names its libraries)")
+endif()
+list(APPEND CMAKE_PREFIX_PATH ${LK_WEB_DEPS})
+find_package(box2d CONFIG REQUIRED)
+find_package(tinyxml2 CONFIG REQUIRED)
+find_package(SDL2 CONFIG REQUIRED)
+find_package(SDL2_ttf CONFIG REQUIRED)
+find_package(SDL2_mixer CONFIG REQUIRED)
+find_package(SDL2_image CONFIG REQUIRED)
+foreach(t nlohmann_json::nlohmann_json glm::glm Threads::Threads PkgConfig::TINYXML2)
+  add_library(${t} INTERFACE IMPORTED)
+endforeach()
+target_include_directories(nlohmann_json::nlohmann_json INTERFACE ${LK_WEB_DEPS}/include)
+target_include_directories(glm::glm INTERFACE ${LK_WEB_DEPS}/include)
+target_link_libraries(PkgConfig::TINYXML2 INTERFACE tinyxml2::tinyxml2)
+# clang 14 takes the coroutines of libc++ 13 (engine/core/Coroutine.h) with a warning each
+add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
+add_link_options(-fexceptions)
