@@ -1,7 +1,7 @@
 #!/bin/sh
 # Set up, build and run every test: a release build, then a Debug build with AddressSanitizer,
 # LeakSanitizer and UndefinedBehaviorSanitizer so memory errors and leaks fail too, then each
-# fuzz target for a short while.
+# fuzz target for a short while, then the browser build's tests where its toolchain is here.
 set -e
 cd "$(dirname "$0")/.."
 tools/setup.sh
@@ -26,5 +26,13 @@ if command -v clang++ >/dev/null 2>&1; then
   for t in prefs hints script synth scene; do
     fuzz/run.sh "$t" "${LK_FUZZ_SECONDS:-20}" || status=1
   done
+fi
+# The browser build and its tests (engine tests as wasm under node, the game in Chromium played
+# by touch) where the web toolchain is installed; tools/web.sh installs it.
+if why=$(tools/web.sh --check); then
+  echo "== browser build =="
+  LK_WEB_JOBS="$JOBS" tools/web.sh --test || status=1
+else
+  echo "== browser build: NOT RUN: $why =="
 fi
 exit $status

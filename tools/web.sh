@@ -6,7 +6,7 @@
 #   tools/web.sh --test   the same, then the engine tests as wasm under node and the browser
 #                         test: Chromium with a phone's screen and touch plays the game by taps
 #   tools/web.sh --bench  the same as the build, then the download size and the timings
-#   tools/web.sh --check  exit 0 when the web toolchain is installed (nothing is built)
+#   tools/web.sh --check  exit 0 when the web toolchain is installed, else say what is missing
 set -e
 cd "$(dirname "$0")/.."
 ROOT=$PWD
@@ -18,14 +18,21 @@ mode=${1:-build}
 
 say() { echo "web: $*"; }
 
-have_toolchain() {
-    command -v emcmake >/dev/null 2>&1 && command -v chromium >/dev/null 2>&1 &&
-        command -v node >/dev/null 2>&1 && command -v npm >/dev/null 2>&1 &&
-        command -v dpkg-source >/dev/null 2>&1
+# What of the web toolchain is not installed: "" when all of it is.
+missing_tools() {
+    m=""
+    for t in emcmake chromium node npm dpkg-source; do
+        command -v $t >/dev/null 2>&1 || m="$m $t"
+    done
+    echo "${m# }"
 }
 
 case "$mode" in
---check) have_toolchain; exit $? ;;
+--check)
+    m=$(missing_tools)
+    [ -z "$m" ] && exit 0
+    echo "the web toolchain is not installed (missing: $m; tools/web.sh installs it)"
+    exit 1 ;;
 build|--test|--bench) ;;
 *) echo "usage: tools/web.sh [--test|--bench|--check]" >&2; exit 2 ;;
 esac

@@ -123,6 +123,9 @@ async function drag(from, to, steps) {
     await page.touchscreen.touchMove(x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps);
     await frames(1);
   }
+  // the finger rests at the end a moment, as a player's does: on a busy machine the frames
+  // here are long, and what the drag reaches must see it there before it lets go
+  await sleep(250);
   await page.touchscreen.touchEnd();
   await frames(3);
 }
