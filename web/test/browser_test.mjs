@@ -162,6 +162,10 @@ async function play(name) {
     else if (cmd === 'expect') await expect(line);
     else throw new Error(`${path.relative(root, w.file)}: '${cmd}' is not played in the browser test`);
   }
+  // The exit door asks for a full-screen ad a second and a half later (when the last one is
+  // long enough ago): a player closes it as it comes, before the next level's first move.
+  await sleep(1800);
+  while (await closeAd()) {}
 }
 
 // Each step builds on the one before: after a failure the rest are not played.
