@@ -11,13 +11,7 @@ echo "== engine tests as wasm under node =="
 (cd "$OUT/game" && ctest --output-on-failure -j"${LK_WEB_JOBS:-4}" --timeout 600) || status=1
 
 echo "== the game in Chromium, played by touch =="
-# puppeteer-core (npm, the version web/test/package-lock.json names) drives Debian's Chromium;
-# installed once beside the build
-NODE_DIR=$OUT/node
-if ! cmp -s web/test/package-lock.json "$NODE_DIR/package-lock.json" || [ ! -d "$NODE_DIR/node_modules/puppeteer-core" ]; then
-    rm -rf "$NODE_DIR" && mkdir -p "$NODE_DIR"
-    cp web/test/package.json web/test/package-lock.json "$NODE_DIR/"
-    (cd "$NODE_DIR" && npm ci --no-audit --no-fund --silent) || { echo "web test: cannot install puppeteer-core" >&2; exit 1; }
-fi
-LK_PUPPETEER=$NODE_DIR/node_modules/puppeteer-core timeout 600 node web/test/browser_test.mjs "$OUT/site" "$OUT/test" || status=1
+# puppeteer-core drives Debian's Chromium
+pptr=$(tools/web_npm.sh) || { echo "web test: cannot install puppeteer-core" >&2; exit 1; }
+LK_PUPPETEER=$pptr timeout 600 node web/test/browser_test.mjs "$OUT/site" "$OUT/test" || status=1
 exit $status
