@@ -64,6 +64,12 @@ EMSCRIPTEN_KEEPALIVE const char* lk_web_ad() {
     return answer(std::to_string(b.x + b.w / 2) + " " + std::to_string(b.y + b.h / 2));
 }
 
+// "X Y Z", the acceleration the game reads this frame (in g).
+EMSCRIPTEN_KEEPALIVE const char* lk_web_acceleration() {
+    lk::Vec3 a = lk::engine().input().acceleration();
+    return answer(std::to_string(a.x) + " " + std::to_string(a.y) + " " + std::to_string(a.z));
+}
+
 EMSCRIPTEN_KEEPALIVE const char* lk_web_scene() { return answer(lk::engine().activeSceneName()); }
 
 }  // extern "C"

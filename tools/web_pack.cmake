@@ -3,6 +3,7 @@
 # the font where the desktop looks for it.
 file(REMOVE_RECURSE ${OUT}/root)
 file(GLOB_RECURSE scenes RELATIVE ${SRC} ${SRC}/scenes/*.json ${SRC}/scenes/*.svg)
+list(FILTER scenes EXCLUDE REGEX "^scenes/bench/")  # the benchmarks' scenes are not the game's
 file(GLOB_RECURSE resources RELATIVE ${SRC} ${SRC}/resources/*)
 foreach(f ${scenes} ${resources})
   get_filename_component(d ${OUT}/root/game/${f} DIRECTORY)

@@ -39,11 +39,33 @@ await step('the main menu draws on a fresh phone', async () => {
   await p.shot('main-menu');
 });
 
-await step('Continue opens level 1', async () => {
+const audio = () => p.page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
+// (headless Chromium lets a page play sound before any touch, so only the after is seen here)
+await step('Continue opens level 1, and the sound plays from that first touch on', async () => {
   await p.tap('Continue');
   await p.expect(`expect scene ${levels[0]}`);
+  const after = await audio();
+  if (after !== 'running') throw new Error(`the sound is ${after} after the first touch`);
   await p.frames(10);
   await p.shot('level-1');
+});
+
+await step("the arrow keys tilt until the device's motion arrives, then the motion does", async () => {
+  const tilt = async () => (await p.ask('lk_web_acceleration', '')).split(' ').map(Number);
+  const flat = await tilt();
+  if (Math.abs(flat[0]) > 0.01 || Math.abs(flat[2] + 1) > 0.01) throw new Error(`lying flat reads ${flat}`);
+  await p.page.keyboard.down('ArrowRight');
+  await sleep(600);
+  const right = await tilt();
+  await p.page.keyboard.up('ArrowRight');
+  if (!(right[0] > 0.4)) throw new Error(`the right arrow tilts to ${right}`);
+  // turned a little to the left, screen up: the browser reports gravity along +z and -x
+  await p.page.evaluate(() => window.dispatchEvent(new DeviceMotionEvent('devicemotion',
+    { accelerationIncludingGravity: { x: 4.905, y: 0, z: 8.496 } })));
+  await p.frames(3);
+  const moved = await tilt();
+  const want = [-0.5, 0, -0.866];
+  if (moved.some((v, i) => Math.abs(v - want[i]) > 0.01)) throw new Error(`the motion reads ${moved}, not ${want}`);
 });
 
 await step('level 1 played by touch: the bell opens the door, the exit leads to level 2', async () => {
@@ -133,8 +155,26 @@ await step('a damaged save is set aside and the game starts from defaults', asyn
   await p.shot('damaged-save-level-1');
 });
 
+const logged = p.log;
 await p.stop();
-const errors = p.log.filter(l => /page error|Aborted|exception/i.test(l));
+
+// Without WebGL or WebAssembly the page says so instead of failing silently.
+const noWasm = () => { delete window.WebAssembly; };
+for (const [what, args, before] of [['WebGL', ['--disable-webgl', '--disable-3d-apis']], ['WebAssembly', [], noWasm]]) {
+  const q = await Phone.start(site, null, args);
+  q.beforeScripts = before;
+  await step(`without ${what} the page says what is missing`, async () => {
+    await q.openPage(null, false);
+    const text = await q.page.evaluate(() => {
+      const m = document.getElementById('message');
+      return getComputedStyle(m).display !== 'none' ? m.textContent : '';
+    });
+    if (!text.includes(what)) throw new Error(`the page shows "${text}"`);
+  });
+  await q.stop();
+}
+
+const errors = logged.filter(l => /page error|Aborted|exception/i.test(l));
 if (errors.length) { console.log('page errors:\n  ' + errors.join('\n  ')); ++failed; }
 console.log(`(${p.adsClosed} full-screen ads closed by their button on the way)`);
 console.log(`browser: ${passed} passed, ${failed} failed` + (skipped ? `, ${skipped} skipped` : ''));

@@ -26,8 +26,9 @@ for (const dir of fs.readdirSync(path.join(root, 'scenes'))) {
 }
 
 export class Phone {
-  // Serves SITE on 127.0.0.1 (a free port) and starts Chromium; pictures go to SHOTS.
-  static async start(site, shots) {
+  // Serves SITE on 127.0.0.1 (a free port) and starts Chromium (with ARGS besides the usual);
+  // pictures go to SHOTS.
+  static async start(site, shots, args = []) {
     const p = new Phone();
     p.site = path.resolve(site);
     p.shots = shots;
@@ -54,7 +55,7 @@ export class Phone {
       executablePath: process.env.LK_CHROMIUM || '/usr/bin/chromium',
       headless: true,
       args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-             '--autoplay-policy=no-user-gesture-required', '--disable-background-networking'],
+             '--disable-background-networking', ...args],
     });
     return p;
   }
@@ -64,7 +65,7 @@ export class Phone {
   }
 
   // A new tab on the game, its first frame drawn. CONTEXT: a browser context (fresh storage).
-  async openPage(context) {
+  async openPage(context, drawn = true) {
     this.page = await (context || this.browser).newPage();
     this.page.on('console', m => this.log.push(m.text()));
     this.page.on('pageerror', e => this.log.push('page error: ' + e.message));
@@ -72,10 +73,12 @@ export class Phone {
     await this.page.setRequestInterception(true);
     this.page.on('request', r => (r.url().startsWith(this.base) ? r.continue() : r.abort()));
     await this.page.emulate({ viewport: phone, userAgent: 'Mozilla/5.0 (Linux; Android 13; Pixel 7) Mobile Safari/537.36' });
-    await this.load(() => this.page.goto(this.base + 'index.html'));
+    if (this.beforeScripts) await this.page.evaluateOnNewDocument(this.beforeScripts);
+    await this.load(() => this.page.goto(this.base + 'index.html'), drawn);
   }
-  async load(how) {
+  async load(how, drawn = true) {
     await how();
+    if (!drawn) return;
     await this.page.waitForFunction('window.lkFirstFrameMs !== undefined', { timeout: 30000 });
     await this.frames(5);
   }
