@@ -155,6 +155,19 @@ await step('a damaged save is set aside and the game starts from defaults', asyn
   await p.shot('damaged-save-level-1');
 });
 
+await step('turned on its side the picture stays whole, letterboxed, at the pixel ratio, and level 1 plays', async () => {
+  await p.page.setViewport({ ...screen, width: screen.height, height: screen.width });
+  await sleep(300);
+  await p.frames(5);
+  const px = await p.page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+  if (px[0] !== screen.height * screen.deviceScaleFactor || px[1] !== screen.width * screen.deviceScaleFactor)
+    throw new Error(`the canvas has ${px} pixels after the turn`);
+  await p.shot('landscape');
+  // and the touches still land where the picture shows things: level 1 once more
+  await p.play(levels[0]);
+  await p.page.setViewport(screen);
+});
+
 const logged = p.log;
 await p.stop();
 
