@@ -6,6 +6,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
+#include "app/ScriptRunner.h"
+#include "engine/core/SceneObject.h"
+#include <string>
 
 namespace lk {
 
@@ -19,10 +22,24 @@ struct LevelFixture : ::testing::Test {
         log::setQuiet(true);
     }
     void TearDown() override {
+        engine().raw = RawInput{};  // nothing stays held for the next case
         engine().reset();
         AdNetwork::get().reset();
         log::setCapture(false);
         log::setQuiet(false);
+    }
+    // Plays script lines; the result code (0: every expectation held).
+    static int play(const std::string& text, std::string* message = nullptr) {
+        auto parsed = script::parseScript(text, "case.txt");
+        EXPECT_TRUE(parsed.ok()) << parsed.errors[0];
+        auto r = script::runScript(parsed.commands, "case.txt", false);
+        if (message) *message = r.message;
+        return r.code;
+    }
+    static SceneObject* find(const std::string& path) {
+        SceneObject* o = engine().findAny(path);
+        EXPECT_NE(o, nullptr) << path;
+        return o;
     }
 };
 

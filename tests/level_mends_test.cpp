@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include "app/ScriptRunner.h"
+#include "level_fixture.h"
 #include "engine/ads/AdNetwork.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -18,21 +19,7 @@ using namespace lk;
 
 namespace {
 
-class LevelMends : public ::testing::Test {
-protected:
-    void SetUp() override {
-        engine().reset();
-        engine().setPrefs(Prefs::inMemory());
-        AdNetwork::get().reset();
-        AdNetwork::get().setMode(AdMode::Off);
-        log::setQuiet(true);
-    }
-    void TearDown() override {
-        engine().raw = RawInput{};
-        engine().reset();
-        AdNetwork::get().reset();
-        log::setQuiet(false);
-    }
+struct LevelMends : LevelFixture {
     static void play(const std::string& text) {
         auto parsed = script::parseScript(text, "mend.txt");
         ASSERT_TRUE(parsed.ok()) << parsed.errors[0];

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 #include "app/ScriptRunner.h"
+#include "level_fixture.h"
 #include "engine/ads/AdNetwork.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
@@ -14,34 +15,7 @@ using namespace lk;
 
 namespace {
 
-class Levels071 : public ::testing::Test {
-protected:
-    void SetUp() override {
-        engine().reset();
-        engine().setPrefs(Prefs::inMemory());
-        AdNetwork::get().reset();
-        AdNetwork::get().setMode(AdMode::Off);
-        log::setQuiet(true);
-    }
-    void TearDown() override {
-        engine().raw = RawInput{};
-        engine().reset();
-        AdNetwork::get().reset();
-        log::setQuiet(false);
-    }
-    static int play(const std::string& text, std::string* message = nullptr) {
-        auto parsed = script::parseScript(text, "case.txt");
-        EXPECT_TRUE(parsed.ok()) << parsed.errors[0];
-        auto r = script::runScript(parsed.commands, "case.txt", false);
-        if (message) *message = r.message;
-        return r.code;
-    }
-    static SceneObject* find(const std::string& path) {
-        SceneObject* o = engine().findAny(path);
-        EXPECT_NE(o, nullptr) << path;
-        return o;
-    }
-};
+struct Levels071 : LevelFixture {};
 
 // The scale's reading is its animator's integer "anim": 1 light, 2 exact, 3 heavy; each value
 // shows its own pose, and lifting the pail off reads light again.
