@@ -1,6 +1,5 @@
 #include "engine/Game.h"
 #include "scripts/levels/Level.h"
-#include "scripts/managers/ExtraManager.h"
 
 namespace lk {
 
@@ -37,15 +36,6 @@ public:
 private:
     void showCount();
 };
-
-// The sideways tilt of the device; on the desktop the left and right arrow keys stand for it.
-float tiltX016();
-
-float tiltX016() {
-    const Input& in = engine().input();
-    if (ExtraManager::isDesktop()) return (in.key("right") ? 1.0f : 0.0f) - (in.key("left") ? 1.0f : 0.0f);
-    return in.acceleration().x;
-}
 
 // --- EggLevel016 ---
 
@@ -113,7 +103,7 @@ void PailLevel016::OnTouchUp() { isTouch = false; }
 
 void PailLevel016::fixedUpdate() {
     if (isTouch) return;
-    const float ax = tiltX016();
+    const float ax = level::tilt().x;
     Vec3 p = object()->localPosition();
     if (ax > 0.2f && p.x < 2) {
         p.x += speed;

@@ -1,6 +1,5 @@
 #include "engine/Game.h"
 #include "scripts/levels/Level.h"
-#include "scripts/managers/ExtraManager.h"
 
 namespace lk {
 
@@ -48,15 +47,6 @@ public:
     void OnTouchDrag(Vec2 point);
 };
 
-// The sideways tilt of the device; on the desktop the left and right arrow keys stand for it.
-float tiltX017();
-
-float tiltX017() {
-    const Input& in = engine().input();
-    if (ExtraManager::isDesktop()) return (in.key("right") ? 1.0f : 0.0f) - (in.key("left") ? 1.0f : 0.0f);
-    return in.acceleration().x;
-}
-
 namespace {
 void playOwn(Component* c) {
     level::play(c->object());
@@ -68,7 +58,7 @@ void playOwn(Component* c) {
 void BellLevel017::start() { key = engine().find("key"); }
 
 void BellLevel017::update() {
-    if (!complete && tiltX017() > 0.5f) DragBell();
+    if (!complete && level::tilt().x > 0.5f) DragBell();
     if (object()->position().y >= 0.1696612f && !keyActivate && key) {
         if (auto* c = key->get<Collider2D>()) c->setEnabled(true);
         keyActivate = true;

@@ -1,6 +1,5 @@
 #include "engine/Game.h"
 #include "scripts/levels/Level.h"
-#include "scripts/managers/ExtraManager.h"
 
 namespace lk {
 
@@ -17,25 +16,12 @@ public:
     void disableRigidbody();
 };
 
-namespace {
-// The device's tilt; on the desktop the arrow keys stand for it, one g each way.
-Vec2 tilt035() {
-    const Input& in = engine().input();
-    if (!ExtraManager::isDesktop()) {
-        const Vec3 a = in.acceleration();
-        return Vec2(a.x, a.y);
-    }
-    auto held = [&](const char* k) { return in.key(k) ? 1.0f : 0.0f; };
-    return Vec2(held("right") - held("left"), held("up") - held("down"));
-}
-}  // namespace
-
 void RoundLevel035::start() { stoun = engine().find("stoun"); }
 
 void RoundLevel035::fixedUpdate() {
     auto* body = object()->get<Rigidbody2D>();
     if (!body) return;
-    const Vec2 a = tilt035();
+    const Vec2 a = level::tilt();
     body->gravityScale = -a.y;
     body->addForce(Vec2(a.x * speed, 0));
 }
