@@ -511,7 +511,7 @@ TEST_F(Menus, CameraAspectSetsEveryCamera) {
 
 TEST_F(Menus, LinksOpenOnlyWebAddresses) {
     std::vector<std::string> opened;
-    engine().openUrl = [&](const std::string& u) { opened.push_back(u); };
+    engine().openUrl = [&](const std::string& u) { opened.push_back(u); return true; };
     struct Case { const char* url; bool opens; } cases[] = {
         {"https://example.com/a?b=1", true}, {"http://example.com", true}, {"HTTPS://example.com", true},
         {"file:///etc/passwd", false}, {"javascript:alert(1)", false}, {"https://", false},
@@ -539,5 +539,13 @@ TEST_F(Menus, LinksOpenOnlyWebAddresses) {
     }
     Constants::targetPlatform = was;
     EXPECT_EQ(opened, (std::vector<std::string>{"https://play.example/app", "https://apps.example/app"}));
+    engine().openUrl = nullptr;
+}
+
+TEST_F(Menus, ABrowserThatFailsToStartIsNotReportedAsOpened) {
+    int asked = 0;
+    engine().openUrl = [&](const std::string&) { ++asked; return false; };
+    EXPECT_FALSE(openUrl("https://example.com/privacy"));
+    EXPECT_EQ(asked, 1);
     engine().openUrl = nullptr;
 }

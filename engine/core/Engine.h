@@ -161,9 +161,11 @@ public:
     // Called on every frame after drawing (platform present, script runners).
     std::vector<std::function<void()>> endOfFrameHooks;
     // Platform hooks (set by the desktop layer; headless defaults are harmless).
-    std::function<void(const std::string& url)> openUrl;
-    // Opens a web link through the platform's openUrl (logged when there is none). Anything but
-    // an http or https link (isWebLink) is refused with a log line and false.
+    // Starts the browser on a web link; false when it could not (the platform logs why).
+    std::function<bool(const std::string& url)> openUrl;
+    // Opens a web link through the platform's openUrl and returns its answer (logged, and true,
+    // when there is none: a headless run has no browser). Anything but an http or https link
+    // (isWebLink) is refused with a log line and false.
     bool openLink(const std::string& url);
     std::function<void()> quit;
     bool quitRequested = false;

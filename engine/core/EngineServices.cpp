@@ -16,8 +16,8 @@ bool Engine::openLink(const std::string& url) {
         log::warn("not opening '" + url + "': only http and https links are opened");
         return false;
     }
-    if (openUrl) openUrl(url);
-    else log::info("open " + url);
+    if (openUrl) return openUrl(url);
+    log::info("open " + url);
     return true;
 }
 

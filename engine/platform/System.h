@@ -9,8 +9,11 @@ namespace lk::platform {
 
 // The language from LANGUAGE, LC_ALL, LC_MESSAGES, LANG (first one set wins), else "English".
 std::string systemLanguage();
-// Starts the desktop's browser on the link (xdg-open, given the link as its one argument; no
-// shell). Returns false, with a log line, for a refused link or when it could not start.
-bool openInBrowser(const std::string& url);
+// Starts the desktop's browser on the link (xdg-open from PATH, given the link as its one
+// argument; no shell). Returns false, with a log line, for a refused link, an opener that
+// cannot be run, or one that fails within settleMs; one still running by then has started
+// the browser and counts as opened.
+constexpr int kOpenerSettleMs = 1000;
+bool openInBrowser(const std::string& url, int settleMs = kOpenerSettleMs);
 
 }  // namespace lk::platform

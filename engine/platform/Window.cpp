@@ -363,7 +363,7 @@ int open(Session& s) {
     // Platform services for the game.
     e.headless = false;
     e.devicePath = o.device;
-    e.openUrl = [](const std::string& url) { openInBrowser(url); };
+    e.openUrl = [](const std::string& url) { return openInBrowser(url); };
     e.quit = [] { engine().quitRequested = true; };
     s.ren = std::make_unique<Renderer>(sdl.renderer, e.root());
     platform::setImguiAvailable(Gui::compiledIn() && sdl.window != nullptr);

@@ -1,0 +1,8 @@
+# The desktop layer's parts that need no window (opening links), as unit tests of their own:
+# the main test program is built without the platform layer.
+if(TARGET lk_platform)
+  file(GLOB LK_PLATFORM_TEST_SRC CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/platform/*.cpp)
+  add_executable(lk_platform_tests ${LK_PLATFORM_TEST_SRC})
+  target_link_libraries(lk_platform_tests PRIVATE lk_engine lk_platform GTest::gtest GTest::gtest_main)
+  gtest_discover_tests(lk_platform_tests DISCOVERY_TIMEOUT 60 TEST_PREFIX platform. PROPERTIES ENVIRONMENT "LATCHKEY_ROOT=${CMAKE_SOURCE_DIR};SDL_AUDIODRIVER=dummy")
+endif()
