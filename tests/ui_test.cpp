@@ -332,6 +332,37 @@ TEST_F(UiTest, DrawsCanvasesBottomUpInTreeOrderWithThePressedLook) {
     EXPECT_EQ(std::vector<std::string>(names.end() - 3, names.end()), (std::vector<std::string>{"modal", "close", "cover2"}));
 }
 
+TEST_F(UiTest, ATurnedControlIsDrawnAndHitTurnedAboutItsPosition) {
+    load("turned.json");
+    struct Case { Vec2 p; const char* hit; } cases[] = {
+        {{0, 90}, "bar"}, {{0, -90}, "bar"}, {{15, 0}, "bar"},
+        {{90, 0}, nullptr}, {{0, 110}, nullptr},               // where the unturned bar would be, and past its end
+        {{-150, 340}, "arm"}, {{-155, 260}, "arm"},            // turned about its left end: now upwards from it
+        {{-100, 250}, nullptr},                                // where it reached unturned
+        {{150, -250}, nullptr},                                // edge-on: nothing to hit
+    };
+    for (auto& c : cases) {
+        SceneObject* h = ui::hitTest(at(c.p.x, c.p.y));
+        EXPECT_EQ(h ? h->name : "none", c.hit ? c.hit : "none") << c.p.x << "," << c.p.y;
+    }
+    EXPECT_TRUE(obj("ui/bar")->get<Widget>()->contains(Vec2(0, 90)));
+    EXPECT_FALSE(obj("ui/bar")->get<Widget>()->contains(Vec2(90, 0)));
+    EXPECT_EQ(ui::screenPointOf(obj("ui/arm")), at(-150, 300));
+
+    std::vector<const DrawCmd*> cmds;
+    auto names = uiDrawn(&cmds);
+    auto cmd = [&](const std::string& n) { return cmds[std::find(names.begin(), names.end(), n) - names.begin()]; };
+    // the bar's length runs up the screen, and so does its label's line
+    for (const DrawCmd* c : {cmd("bar"), cmd("text:bar")}) {
+        EXPECT_NEAR(glm::distance(xfPoint(c->xf, Vec2(100, 0)), at(0, 100)), 0, 1e-3f);
+        EXPECT_NEAR(glm::distance(xfPoint(c->xf, Vec2(0, 20)), at(-20, 0)), 0, 1e-3f);
+    }
+    EXPECT_NEAR(glm::distance(xfPoint(cmd("arm")->xf, Vec2(0, 0)), at(-150, 300)), 0, 1e-3f);
+    // its child is placed unturned
+    EXPECT_EQ(xfPoint(cmd("tip")->xf, Vec2(0, 0)), at(50, 250));
+    EXPECT_NEAR(glm::length(xfVector(cmd("edge")->xf, Vec2(0, 1))), 0, 1e-5f);
+}
+
 TEST_F(UiTest, DrawingLeavesOutScrolledAwayContentAndOffMarks) {
     load("scroll.json");
     auto names = uiDrawn();

@@ -31,6 +31,10 @@ if(TARGET lk_platform)
         add_test(NAME windowed_quarter_turns_${size} COMMAND sh -c
           "rm -f '${shot}/turns${size}.png' && ${LK_UNDER_XVFB} env LATCHKEY_WINDOW_SIZE=${size} '$<TARGET_FILE:latchkey>' --screenshot '${shot}/turns${size}.png' --frames 2 --scene '${LK_TURNS_SCENE}' && ${Python3_EXECUTABLE} '${CMAKE_SOURCE_DIR}/tests/png_probe.py' '${shot}/turns${size}.png' ${LK_TURNS_CHECKS}")
         list(APPEND LK_TURNS_TESTS windowed_quarter_turns_${size})
+        # and the same on the canvas, where a turned image is drawn by the UI
+        add_test(NAME windowed_canvas_turns_${size} COMMAND sh -c
+          "rm -f '${shot}/canvas_turns${size}.png' && ${LK_UNDER_XVFB} env LATCHKEY_WINDOW_SIZE=${size} '$<TARGET_FILE:latchkey>' --screenshot '${shot}/canvas_turns${size}.png' --frames 2 --scene '${CMAKE_SOURCE_DIR}/tests/scenes/platform/turns/CanvasTurns.json' && ${Python3_EXECUTABLE} '${CMAKE_SOURCE_DIR}/tests/png_probe.py' '${shot}/canvas_turns${size}.png' ${LK_TURNS_CHECKS}")
+        list(APPEND LK_TURNS_TESTS windowed_canvas_turns_${size})
       endforeach()
       set_tests_properties(windowed_screenshot_xvfb windowed_letterbox_xvfb windowed_main_menu_xvfb ${LK_TURNS_TESTS}
         PROPERTIES ENVIRONMENT "${LK_WIN_ENV}" TIMEOUT 60 LABELS windowed)

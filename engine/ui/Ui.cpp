@@ -1,5 +1,6 @@
 #include "engine/ui/Ui.h"
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include "engine/core/Engine.h"
 #include "engine/render/DrawList.h"
@@ -49,6 +50,23 @@ static void rectAt(const Widget& w, Vec2 pos, Vec2 scale, Vec2& mn, Vec2& mx) {
     mx = mn + sz;
 }
 
+// An object's own rotation turns what it draws and where it is hit about its position (its
+// pivot); a turn about x or y squashes, as in the world. Children are placed unturned.
+static glm::mat2 ownTurn(const SceneObject& o) {
+    glm::mat3 r = glm::mat3_cast(o.localRotation());
+    return glm::mat2(Vec2(r[0]), Vec2(r[1]));
+}
+static bool turned(const glm::mat2& t) { return t != glm::mat2(1.0f); }
+
+// A canvas point as the unturned rect sees it; false where a squash leaves nothing to hit.
+static bool unturn(const SceneObject& o, Vec2 pos, Vec2& p) {
+    glm::mat2 t = ownTurn(o);
+    if (!turned(t)) return true;
+    if (std::fabs(glm::determinant(t)) < 1e-6f) return false;
+    p = pos + glm::inverse(t) * (p - pos);
+    return true;
+}
+
 bool Widget::canvasRect(Vec2& mn, Vec2& mx) const {
     Vec2 pos, scale;
     if (!ui::canvasPlacement(object(), pos, scale)) return false;
@@ -57,8 +75,10 @@ bool Widget::canvasRect(Vec2& mn, Vec2& mx) const {
 }
 
 bool Widget::contains(Vec2 p) const {
-    Vec2 mn, mx;
-    return canvasRect(mn, mx) && p.x >= mn.x && p.x <= mx.x && p.y >= mn.y && p.y <= mx.y;
+    Vec2 pos, scale, mn, mx;
+    if (!ui::canvasPlacement(object(), pos, scale) || !unturn(*object(), pos, p)) return false;
+    rectAt(*this, pos, scale, mn, mx);
+    return p.x >= mn.x && p.x <= mx.x && p.y >= mn.y && p.y <= mx.y;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -165,9 +185,10 @@ static SceneObject* hitIn(SceneObject* o, Vec2 p, Vec2 pos, Vec2 scale, bool isR
         scale *= Vec2(ls);
     }
     auto inside = [&](const Widget& w) {
-        Vec2 mn, mx;
+        Vec2 mn, mx, q = p;
+        if (!unturn(*o, pos, q)) return false;
         rectAt(w, pos, scale, mn, mx);
-        return p.x >= mn.x && p.x <= mx.x && p.y >= mn.y && p.y <= mx.y;
+        return q.x >= mn.x && q.x <= mx.x && q.y >= mn.y && q.y <= mx.y;
     };
     // A scroll view clips its content: nothing of it is hit outside the view.
     bool clip = false;
@@ -229,7 +250,7 @@ Vec2 screenPointOf(SceneObject* o) {
         if (auto* w = o->get<Widget>()) {
             Vec2 mn, mx;
             rectAt(*w, pos, scale, mn, mx);
-            pos = (mn + mx) * 0.5f;
+            pos += ownTurn(*o) * ((mn + mx) * 0.5f - pos);
         }
         return canvasToScreen(pos);
     }
@@ -403,23 +424,44 @@ static void drawTree(DrawList& dl, SceneObject* o, Vec2 pos, Vec2 scale, bool is
         return !clip.on || overlaps(mn, mx, clip.min, clip.max);
     };
     Vec2 as = glm::abs(scale);
+    const glm::mat2 turn = ownTurn(*o);
+    const bool isTurned = turned(turn);
+    // A rect centred at c as drawn: its centre turned about the object's position, and the
+    // bounds of its turned corners.
+    auto turnRect = [&](Vec2& c, Vec2& mn, Vec2& mx) {
+        if (!isTurned) return;
+        Vec2 half = (mx - mn) * 0.5f;
+        c = pos + turn * (c - pos);
+        Vec2 ext = glm::abs(turn[0]) * half.x + glm::abs(turn[1]) * half.y;
+        mn = c - ext;
+        mx = c + ext;
+    };
+    auto turnCmd = [&](DrawCmd& cmd) {
+        if (!isTurned) return;
+        cmd.xf[0] = glm::vec3(turn[0], 0);
+        cmd.xf[1] = glm::vec3(turn[1], 0);
+    };
     for (auto* img : o->getAll<Image>()) {
         if (!img->enabled()) continue;
         Vec2 mn, mx;
         rectAt(*img, pos, scale, mn, mx);
-        if (!visible(mn, mx)) continue;
         Vec2 c = (mn + mx) * 0.5f;
+        Vec2 size = mx - mn;
+        turnRect(c, mn, mx);
+        if (!visible(mn, mx)) continue;
         static const Shape shapes[] = {Shape::Rect, Shape::RoundRect, Shape::Ellipse};
-        DrawCmd& cmd = dl.addCanvasShape(shapes[(int)img->shape], c, mx - mn, img->drawColor(), img->outline,
+        DrawCmd& cmd = dl.addCanvasShape(shapes[(int)img->shape], c, size, img->drawColor(), img->outline,
                                          img->outlineWidth * as.y, img->radius * std::min(as.x, as.y));
         if (!img->picture.empty()) {
             cmd.shape = Shape::Image;
             cmd.image = img->picture;
         }
         cmd.source = o;
+        turnCmd(cmd);
         if (!img->label.empty()) {
-            DrawCmd& t = dl.addCanvasText(img->label, c, img->labelSize * as.y, img->labelColor, TextAlign::Center, mx.x - mn.x);
+            DrawCmd& t = dl.addCanvasText(img->label, c, img->labelSize * as.y, img->labelColor, TextAlign::Center, size.x);
             t.source = o;
+            turnCmd(t);
         }
     }
     for (auto* txt : o->getAll<Text>()) {
@@ -431,9 +473,12 @@ static void drawTree(DrawList& dl, SceneObject* o, Vec2 pos, Vec2 scale, bool is
             c = (mn + mx) * 0.5f;
         }
         Vec2 half = txt->box * as * 0.5f;
-        if (!visible(c - half, c + half)) continue;
+        Vec2 mn = c - half, mx = c + half;
+        turnRect(c, mn, mx);
+        if (!visible(mn, mx)) continue;
         DrawCmd& t = dl.addCanvasText(txt->text, c, txt->fontSize * as.y, txt->color, txt->align, txt->box.x * as.x);
         t.source = o;
+        turnCmd(t);
     }
     if (auto* sv = o->get<ScrollView>(); sv && sv->enabled())
         if (auto* w = o->get<Widget>()) {

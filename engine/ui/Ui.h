@@ -1,7 +1,9 @@
 #pragma once
 // The UI toolkit: canvases of 480 x 800 units centred on the screen, rectangles (widgets),
 // images, buttons, scroll views. UI objects are the descendants of an object carrying a Canvas;
-// their local positions are canvas units relative to their parent (rotation is not used).
+// their local positions are canvas units relative to their parent. An object's own rotation
+// turns its image, label and text, and the rect it is hit in, about its position; its
+// children are placed unturned.
 // The UI has its own hit test, separate from the world's physics hit test: canvases with a
 // higher sorting order are on top, and within a canvas later siblings are on top of earlier
 // ones and children on top of their parent.
