@@ -20,6 +20,8 @@
 #include "scripts/menu/game_menu/GameMenu.h"
 #include "scripts/menu/levels_menu/LevelsMenu.h"
 #include "scripts/menu/main_menu/MainMenu.h"
+#include "scripts/menu/Words.h"
+#include "engine/render/DrawList.h"
 #include "scripts/debug/HUDFPS.h"
 #include "scripts/CameraAspect.h"
 #include "scenes/ScriptingHelp.h"
@@ -320,6 +322,76 @@ TEST_F(Menus, BackKeyInALevelLeadsToTheMainMenu) {
     engine().raw.keysHeld.erase("escape");
     run(0.1);
     EXPECT_EQ(engine().activeSceneName(), "MainMenu");
+}
+
+// --- the menus' words ---
+
+// Every text the menu draws on this frame, labels included.
+static std::vector<std::string> wordsShown() {
+    DrawList dl;
+    dl.build();
+    std::vector<std::string> out;
+    for (auto& c : dl.commands())
+        if (c.kind == DrawCmd::Kind::Text) out.push_back(c.text);
+    return out;
+}
+
+TEST_F(Menus, MenuWordsFollowTheDeviceLanguage) {
+    struct Case { const char* language; bool russian; } cases[] = {
+        {"English", false}, {"Russian", true}, {"uk_UA.UTF-8", true}, {"Belarusian", true}, {"German", false}, {"ru", true},
+    };
+    const std::vector<std::string> en = {"Continue", "Levels", "Privacy policy", "Quit"};
+    const std::vector<std::string> ru = {"Продолжить", "Уровни", "Конфиденциальность", "Выход"};
+    const std::string was = engine().systemLanguage;
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        engine().systemLanguage = c.language;
+        engine().prefs().setInt("CurrentStage", 6);  // the page with slots waiting for new levels
+        level("MainMenu");
+        auto shown = wordsShown();
+        for (size_t i = 0; i < en.size(); ++i) {
+            const std::string& want = c.russian ? ru[i] : en[i];
+            const std::string& not_ = c.russian ? en[i] : ru[i];
+            EXPECT_NE(std::find(shown.begin(), shown.end(), want), shown.end()) << want;
+            EXPECT_EQ(std::find(shown.begin(), shown.end(), not_), shown.end()) << not_;
+        }
+        // off screen until opened, and the level list's waiting slots
+        EXPECT_EQ(obj("Canvas/Privaci_polici_panel/heading")->get<Text>()->text, c.russian ? "Конфиденциальность" : "Privacy policy");
+        EXPECT_EQ(obj("Canvas/Privaci_polici_panel/back")->get<Image>()->label, c.russian ? "Назад" : "Back");
+        EXPECT_EQ(obj("Canvas/Privaci_polici_panel/policy")->get<Text>()->text.rfind(c.russian ? "Latchkey хранит" : "Latchkey keeps", 0), 0u);
+        EXPECT_EQ(obj("stage1/level20/wait_updates")->get<Text>()->text, c.russian ? "скоро" : "soon");
+        // the in-level menu; its title keeps the door's own name
+        level("Level005");
+        EXPECT_EQ(obj("GameMenuCanvas/main_menu/restart_button/word")->get<Text>()->text, c.russian ? "Заново" : "Restart");
+        EXPECT_EQ(obj("GameMenuCanvas/main_menu/skip_button/word")->get<Text>()->text, c.russian ? "Пропустить" : "Skip");
+        EXPECT_EQ(obj("GameMenuCanvas/main_menu/menu_button/word")->get<Text>()->text, c.russian ? "Меню" : "Menu");
+        EXPECT_EQ(obj("GameMenuCanvas/main_menu/title")->get<Text>()->text, "DOOR 01");
+    }
+    engine().systemLanguage = was;
+}
+
+TEST_F(Menus, WordsOfAnObjectShownLaterAreInItsLanguageFromTheStart) {
+    const std::string was = engine().systemLanguage;
+    engine().systemLanguage = "Russian";
+    SceneObject* o = engine().createObject("note");
+    o->setActive(false);
+    auto* t = o->add<Text>();
+    t->text = "Back";
+    t->fontSize = 30;
+    auto* w = o->add<Words>();
+    w->ru = "Назад";
+    w->ruSize = 24;
+    EXPECT_EQ(t->text, "Back");
+    o->setActive(true);
+    EXPECT_EQ(t->text, "Назад");
+    EXPECT_FLOAT_EQ(t->fontSize, 24);
+    // a translation that is not there leaves the English
+    SceneObject* p = engine().createObject("other");
+    auto* pt = p->add<Text>();
+    pt->text = "Quit";
+    p->add<Words>();
+    EXPECT_EQ(pt->text, "Quit");
+    engine().systemLanguage = was;
 }
 
 // --- level list ---

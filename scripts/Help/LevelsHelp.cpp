@@ -1,5 +1,4 @@
 #include "scripts/Help/LevelsHelp.h"
-#include <cctype>
 #include <nlohmann/json.hpp>
 #include "engine/core/Engine.h"
 #include "engine/core/FileText.h"
@@ -10,6 +9,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Ui.h"
 #include "scripts/managers/AdsManager.h"
+#include "scripts/menu/Words.h"
 #include "scripts/managers/ProgressManager.h"
 #include "scripts/managers/ScenesManager.h"
 
@@ -147,14 +147,7 @@ std::vector<std::string> checkHintFile(const std::string& path) {
 }
 
 std::string LevelsHelp::resourceFor(const std::string& lang) {
-    if (lang == "Russian" || lang == "Ukrainian" || lang == "Belarusian") return "HelpRu";
-    // A locale code as given on the command line or by the environment ("uk", "be_BY.UTF-8").
-    std::string code;
-    for (char ch : lang) {
-        if (!std::isalpha((unsigned char)ch)) break;
-        code += (char)std::tolower((unsigned char)ch);
-    }
-    return (code == "ru" || code == "uk" || code == "be") ? "HelpRu" : "HelpEn";
+    return wordsLanguage(lang) == "ru" ? "HelpRu" : "HelpEn";
 }
 
 std::string LevelsHelp::noHintText(const std::string& resource) {
