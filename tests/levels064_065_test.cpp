@@ -26,7 +26,7 @@ TEST_F(MagicSquare, MultiTouchIsOffOnlyWhileTheSceneIsLoaded) {
         const char* leave;  // script lines that leave the level
         const char* lands;  // the scene loaded afterwards
     } cases[] = {
-        {"exit button", "", "MainMenu"},
+        {"exit button", "", "Level066"},
         {"menu, main menu", "click pause_button\nwait 0.8\nclick menu_button\nwait 1.5\n", "MainMenu"},
         {"another scene loaded", "scene Level001\n", "Level001"},
     };
