@@ -36,8 +36,23 @@ if(TARGET lk_platform)
           "rm -f '${shot}/canvas_turns${size}.png' && ${LK_UNDER_XVFB} env LATCHKEY_WINDOW_SIZE=${size} '$<TARGET_FILE:latchkey>' --screenshot '${shot}/canvas_turns${size}.png' --frames 2 --scene '${CMAKE_SOURCE_DIR}/tests/scenes/platform/turns/CanvasTurns.json' && ${Python3_EXECUTABLE} '${CMAKE_SOURCE_DIR}/tests/png_probe.py' '${shot}/canvas_turns${size}.png' ${LK_TURNS_CHECKS}")
         list(APPEND LK_TURNS_TESTS windowed_canvas_turns_${size})
       endforeach()
-      set_tests_properties(windowed_screenshot_xvfb windowed_letterbox_xvfb windowed_main_menu_xvfb ${LK_TURNS_TESTS}
+      # The GPU renderer draws the same turns, where the machine has one (Mesa's counts); a
+      # machine that gives software instead skips it.
+      foreach(scene Turns CanvasTurns)
+        add_test(NAME windowed_gpu_${scene} COMMAND sh -c
+          "rm -f '${shot}/gpu${scene}.png' && ${LK_UNDER_XVFB} env LATCHKEY_RENDERER=accelerated LATCHKEY_WINDOW_SIZE=480x800 '$<TARGET_FILE:latchkey>' --screenshot '${shot}/gpu${scene}.png' --frames 2 --scene '${CMAKE_SOURCE_DIR}/tests/scenes/platform/turns/${scene}.json' 2>'${shot}/gpu${scene}.txt'; rc=$?; cat '${shot}/gpu${scene}.txt'; test $rc -eq 0 || exit 1; \
+           grep -q '^renderer: ' '${shot}/gpu${scene}.txt' || exit 1; grep -q '^renderer: software' '${shot}/gpu${scene}.txt' && exit 77; \
+           ${Python3_EXECUTABLE} '${CMAKE_SOURCE_DIR}/tests/png_probe.py' '${shot}/gpu${scene}.png' ${LK_TURNS_CHECKS}")
+        set_tests_properties(windowed_gpu_${scene} PROPERTIES SKIP_RETURN_CODE 77)
+        list(APPEND LK_GPU_TESTS windowed_gpu_${scene})
+      endforeach()
+      set_tests_properties(windowed_screenshot_xvfb windowed_letterbox_xvfb windowed_main_menu_xvfb ${LK_TURNS_TESTS} ${LK_GPU_TESTS}
         PROPERTIES ENVIRONMENT "${LK_WIN_ENV}" TIMEOUT 60 LABELS windowed)
+      if(LK_SANITIZE)
+        # Mesa's GL driver leaves allocations behind in a library it has unloaded by exit, so no
+        # suppression can name them: leaks are left to the software-drawn tests here.
+        set_property(TEST ${LK_GPU_TESTS} APPEND PROPERTY ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
+      endif()
     endif()
     add_test(NAME windowed_screenshot_dummy COMMAND sh -c
       "rm -f '${shot}/dummy.png' && '$<TARGET_FILE:latchkey>' --screenshot '${shot}/dummy.png' --frames 30 --scene '${LK_SCREEN_SCENE}' && ${Python3_EXECUTABLE} '${CMAKE_SOURCE_DIR}/tests/png_probe.py' '${shot}/dummy.png' ${LK_SCREEN_CHECKS}")

@@ -341,6 +341,10 @@ int open(Session& s) {
                                     : SDL_RENDERER_SOFTWARE;
         sdl.renderer = SDL_CreateRenderer(sdl.window, -1, rflags);
         if (!sdl.renderer) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_SOFTWARE);
+        // asked for the GPU: say which renderer that gave (a machine without one gets software)
+        SDL_RendererInfo info;
+        if (accelerated && sdl.renderer && SDL_GetRendererInfo(sdl.renderer, &info) == 0)
+            log::info(std::string("renderer: ") + info.name);
     }
     if (!sdl.renderer) {
         if (o.screenshot.empty()) {
