@@ -47,11 +47,15 @@ public:
     SceneObject* sword = nullptr;
     Sprite* sprSword = nullptr;
     Vec3 startPos{0, 0, 0};
+    SceneObject* sparks = nullptr;  // optional: fly while the blade is on the turning stone
 
     void start() override;
     void OnTouchUp();
     void onTriggerStay(Collider2D* other) override;
     void onTriggerExit(Collider2D* other) override;
+
+private:
+    void showSparks(bool on);
 };
 
 namespace {
@@ -145,20 +149,29 @@ void Lever075::start() {
     if (!controller) controller = itemsController();
     startPos = object()->position();
     sprSword = sword->get<Sprite>();
+    showSparks(false);
+}
+
+void Lever075::showSparks(bool on) {
+    if (sparks && sparks->activeSelf() != on) sparks->setActive(on);
 }
 
 void Lever075::onTriggerStay(Collider2D* other) {
     if (!controller || !sprSword || other->object()->name != "round" || controller->step != 2) return;
     sprSword->color.a += 0.005f;
     startIfQuiet(sword->get<AudioSource>());
+    showSparks(true);
     if (sprSword->color.a >= 1) {
         controller->step = 3;
+        showSparks(false);
         if (auto* e = object()->get<Entity>()) e->clickToPickUpTurnOn();
     }
 }
 
 void Lever075::onTriggerExit(Collider2D* other) {
-    if (other->object()->name == "round") level::play(sword);
+    if (other->object()->name != "round") return;
+    level::play(sword);
+    showSparks(false);
 }
 
 void Lever075::OnTouchUp() {
@@ -181,6 +194,6 @@ LK_CLASS(BoltLevel075, lk::Component);
 LK_FIELDS(BoltLevel075, currentScale, finish, controller);
 LK_OPS(BoltLevel075, OnTouchDrag);
 LK_CLASS(Lever075, lk::Component);
-LK_FIELDS(Lever075, controller, sword, sprSword, startPos);
+LK_FIELDS(Lever075, controller, sword, sprSword, startPos, sparks);
 LK_REQUIRED(Lever075, sword);
 LK_OPS(Lever075, OnTouchUp);
