@@ -99,7 +99,7 @@ int bootEngine(const Options& o, std::string& err) {
     Engine& e = engine();
     if (o.quiet) log::setQuiet(true);
     if (!o.logFile.empty() && !log::openFile(o.logFile)) { err = "cannot open log file " + o.logFile; return 2; }
-    e.scanScenes();
+    // no scan of every scene folder here: scenes are looked up by name as they are wanted
     if (o.seedSet) e.random().seed(o.seed);
     e.devicePath = o.device;
     e.headless = o.headless || !o.script.empty() || o.verifyLevels;
@@ -129,6 +129,14 @@ int validateScenes(bool print) {
     int bad = 0;
     std::vector<std::string> files;
     for (auto& s : e.catalog()) files.push_back(s.file);
+    // a scene is loaded by its name: of two files with one name, one would never be played
+    int twins = 0;
+    for (size_t i = 1; i < e.catalog().size(); ++i)
+        if (auto& a = e.catalog()[i - 1], &b = e.catalog()[i]; a.name == b.name) {
+            ++twins;
+            if (print) std::cerr << b.file << ": a second scene named '" << b.name << "' (the other is " << a.file
+                                 << "); scenes are found by name, so only one of them can be loaded\n";
+        }
     // resource templates and prefabs are checked too
     std::error_code ec;
     for (auto dir : {e.scenesDir() + "/prefabs", e.resourcesDir()})
@@ -183,7 +191,7 @@ int validateScenes(bool print) {
         }
         std::cerr << "\n";
     }
-    return bad + (int)levels.problems.size();
+    return bad + twins + (int)levels.problems.size();
 }
 
 int runHeadless(const Options& o) {

@@ -32,3 +32,7 @@ set_tests_properties(app_sequence_pending_at_exit PROPERTIES ENVIRONMENT "LATCHK
 add_test(NAME app_prefs_fifo_is_left_alone COMMAND sh -c
   "rm -f prefs_fifo && mkfifo prefs_fifo && '$<TARGET_FILE:latchkey>' --headless --scene MainMenu --frames 5 --prefs prefs_fifo 2>err_fifo.txt; rc=$?; cat err_fifo.txt; test $rc -eq 0 && test -p prefs_fifo && test $(grep -c prefs_fifo err_fifo.txt) -eq 1 && grep -q 'in memory' err_fifo.txt")
 set_tests_properties(app_prefs_fifo_is_left_alone PROPERTIES ENVIRONMENT "LATCHKEY_ROOT=${CMAKE_SOURCE_DIR}" TIMEOUT 30)
+
+# Two scene files with one name: --validate names both, since only one can ever be loaded.
+add_test(NAME app_validate_twin_scenes COMMAND sh -c
+  "LATCHKEY_ROOT='${CMAKE_SOURCE_DIR}/tests/scenes/twins' '$<TARGET_FILE:latchkey>' --validate 2>err_twins.txt; rc=$?; cat err_twins.txt; test $rc -eq 1 && grep -q \"twins/scenes/b/c/Twin.json: a second scene named 'Twin' (the other is .*twins/scenes/a/Twin.json)\" err_twins.txt")

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+#include <unistd.h>
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
@@ -681,6 +684,89 @@ TEST_F(SceneFlow, FailedSceneChangeKeepsTheCurrentScene) {
     frames(1);
     EXPECT_EQ(engine().activeSceneName(), "CoreB");
     EXPECT_NE(err.find("NoSuchScene"), std::string::npos);
+}
+
+// Scenes are found by name at their usual places without reading every folder; what is
+// found that way must be what the full catalog finds, and the rest must come from the catalog.
+class SceneLookup : public Core {
+protected:
+    std::string saved;
+    std::filesystem::path dir;
+    void SetUp() override {
+        Core::SetUp();
+        saved = engine().root();
+        dir = std::filesystem::temp_directory_path() / ("lk_lookup_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        for (const char* f : {"Alpha/Alpha.json", "007/Level007.json", "Top.json", "deep/er/Nested.json",
+                              "Level009/Level009.json", "009/Level009.json", "prefabs/prefabs.json",
+                              "prefabs/Kit.json", "007/hint.json", "hint/hint.json", "Gamma/Other.json", "Gamma/Gamma.txt"}) {
+            auto p = dir / "scenes" / f;
+            std::filesystem::create_directories(p.parent_path());
+            std::string tag = f;
+            std::replace(tag.begin(), tag.end(), '/', '.');  // an object name has no slashes
+            std::ofstream(p) << "{ \"objects\": [ { \"name\": \"in " << tag << "\" } ] }\n";
+        }
+        std::filesystem::create_directories(dir / "scenes/Dir/Dir.json");  // a folder, not a scene
+        engine().setRoot(dir.string());
+    }
+    void TearDown() override {
+        Core::TearDown();
+        engine().setRoot(saved);
+        std::filesystem::remove_all(dir);
+    }
+};
+
+TEST_F(SceneLookup, ByNameAsTheCatalogFindsIt) {
+    const std::string s = (dir / "scenes").string() + "/";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"Alpha", s + "Alpha/Alpha.json"},
+        {"Level007", s + "007/Level007.json"},
+        {"Top", s + "Top.json"},
+        {"Nested", s + "deep/er/Nested.json"},  // not at a usual place: from the catalog
+        {"Other", s + "Gamma/Other.json"},
+        {"prefabs", ""}, {"Kit", ""}, {"hint", ""}, {"Gamma", ""}, {"Dir", ""}, {"Nope", ""},
+        {"", ""}, {"../scenes/Top", ""}, {"Alpha/Alpha", ""},
+    };
+    for (bool scannedFirst : {false, true}) {
+        engine().setRoot(dir.string());
+        if (scannedFirst) engine().scanScenes();
+        for (auto& [name, file] : cases) {
+            const SceneInfo* info = engine().sceneInfo(name);
+            if (file.empty()) {
+                EXPECT_EQ(info, nullptr) << name << (scannedFirst ? " after a scan" : "");
+            } else {
+                ASSERT_NE(info, nullptr) << name << (scannedFirst ? " after a scan" : "");
+                EXPECT_EQ(info->name, name);
+                EXPECT_EQ(info->file, file);
+            }
+        }
+    }
+    // Level009 is written twice (--validate says so): its level folder is the usual place
+    engine().setRoot(dir.string());
+    const SceneInfo* direct = engine().sceneInfo("Level009");
+    ASSERT_NE(direct, nullptr);
+    EXPECT_EQ(direct->file, s + "009/Level009.json");
+}
+
+TEST_F(SceneLookup, CatalogListsEverySceneWithoutAnExplicitScan) {
+    std::vector<std::string> names;
+    for (auto& i : engine().catalog()) names.push_back(i.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Alpha", "Level007", "Level009", "Level009", "Nested", "Other", "Top"}));
+}
+
+TEST_F(SceneLookup, LoadsByNameAndNamesAnUnknownScene) {
+    engine().loadSceneNow("Level007");
+    EXPECT_NE(engine().find("in 007.Level007.json"), nullptr);
+    engine().loadSceneNow("Nested");
+    EXPECT_EQ(engine().activeSceneName(), "Nested");
+    EXPECT_NE(engine().find("in deep.er.Nested.json"), nullptr);
+    try {
+        engine().loadSceneNow("Nope");
+        ADD_FAILURE() << "an unknown scene loaded";
+    } catch (const LoadError& e) {
+        EXPECT_EQ(std::string(e.what()), "no scene named 'Nope' in the build");
+    }
+    EXPECT_EQ(engine().activeSceneName(), "Nested") << "the scene before stays";
 }
 
 TEST_F(SceneFlow, PersistentObjectsKeepTheirIdsAcrossSceneChangesSceneObjectsDoNot) {

@@ -43,6 +43,8 @@ Engine::~Engine() {
 void Engine::setRoot(const std::string& r) {
     root_ = r;
     catalog_.clear();
+    catalogScanned_ = false;
+    foundScenes_.clear();
 }
 
 void Engine::reset() {

@@ -57,7 +57,10 @@ public:
 
     // --- scenes ---
     void scanScenes();  // the build's scene catalog: every scene file under scenes/
-    const std::vector<SceneInfo>& catalog() const { return catalog_; }
+    const std::vector<SceneInfo>& catalog() const;  // scans on first use
+    // A scene by name: at the usual places first (scenes/NAME/NAME.json, scenes/NNN/LevelNNN.json,
+    // scenes/NAME.json), so that starting a level does not walk every folder; anything else
+    // (a scene in another folder, an unknown name) is looked up in the full catalog.
     const SceneInfo* sceneInfo(const std::string& name) const;
     bool sceneExists(const std::string& name) const { return sceneInfo(name) != nullptr; }
     // Loads now (used at start and by tests); throws LoadError on a bad file.
@@ -221,6 +224,8 @@ private:
 
     std::string root_;
     std::vector<SceneInfo> catalog_;
+    bool catalogScanned_ = false;
+    std::map<std::string, SceneInfo> foundScenes_;  // found without the catalog, by name
     std::unique_ptr<Scene> scene_;
     std::vector<std::unique_ptr<SceneObject>> persistentOwned_;
     std::vector<SceneObject*> persistent_;

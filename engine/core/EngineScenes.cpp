@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 #include <algorithm>
 #include <filesystem>
+#include <tuple>
 #include <unordered_map>
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
@@ -15,6 +16,8 @@ namespace lk {
 
 void Engine::scanScenes() {
     catalog_.clear();
+    foundScenes_.clear();
+    catalogScanned_ = true;
     std::error_code ec;
     fs::path dir = scenesDir();
     if (!fs::is_directory(dir, ec)) return;
@@ -26,11 +29,38 @@ void Engine::scanScenes() {
         if (p.filename() == "hint.json") continue;  // a level's hint texts, kept beside its scene
         catalog_.push_back(SceneInfo{p.stem().string(), fs::absolute(p).string()});
     }
-    std::sort(catalog_.begin(), catalog_.end(), [](auto& a, auto& b) { return a.name < b.name; });
+    std::sort(catalog_.begin(), catalog_.end(), [](auto& a, auto& b) { return std::tie(a.name, a.file) < std::tie(b.name, b.file); });
+}
+
+const std::vector<SceneInfo>& Engine::catalog() const {
+    if (!catalogScanned_) const_cast<Engine*>(this)->scanScenes();
+    return catalog_;
+}
+
+// Where scene files are kept by convention; each is one stat, where the catalog reads every
+// folder of the game.
+static std::vector<std::string> usualPlaces(const std::string& scenes, const std::string& name) {
+    std::vector<std::string> places;
+    // names that are no file's stem, or that the catalog leaves out
+    if (name.empty() || name == "hint" || name.find_first_of("/\\") != std::string::npos || name[0] == '.') return places;
+    if (name.size() > 5 && name.starts_with("Level") &&
+        std::all_of(name.begin() + 5, name.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        places.push_back(scenes + "/" + name.substr(5) + "/" + name + ".json");
+    if (name != "prefabs") places.push_back(scenes + "/" + name + "/" + name + ".json");
+    places.push_back(scenes + "/" + name + ".json");
+    return places;
 }
 
 const SceneInfo* Engine::sceneInfo(const std::string& name) const {
-    if (catalog_.empty()) const_cast<Engine*>(this)->scanScenes();
+    Engine& self = const_cast<Engine&>(*this);
+    if (!catalogScanned_) {
+        if (auto it = foundScenes_.find(name); it != foundScenes_.end()) return &it->second;
+        std::error_code ec;
+        for (auto& p : usualPlaces(scenesDir(), name))
+            if (fs::is_regular_file(p, ec))
+                return &self.foundScenes_.emplace(name, SceneInfo{name, fs::absolute(p).string()}).first->second;
+        self.scanScenes();
+    }
     for (auto& s : catalog_)
         if (s.name == name) return &s;
     return nullptr;
