@@ -58,5 +58,10 @@ if(TARGET lk_platform)
       "rm -f '${shot}/dummy.png' && '$<TARGET_FILE:latchkey>' --screenshot '${shot}/dummy.png' --frames 30 --scene '${LK_SCREEN_SCENE}' && ${Python3_EXECUTABLE} '${CMAKE_SOURCE_DIR}/tests/png_probe.py' '${shot}/dummy.png' ${LK_SCREEN_CHECKS}")
     set_tests_properties(windowed_screenshot_dummy PROPERTIES
       ENVIRONMENT "${LK_WIN_ENV};SDL_VIDEODRIVER=dummy" TIMEOUT 60 LABELS windowed)
+    # The main menu's music reaches the sound device: SDL's disk driver writes what it is given.
+    add_test(NAME windowed_menu_music_reaches_the_device COMMAND sh -c
+      "rm -f '${shot}/menu_music.raw' '${shot}/music_prefs.json' && env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='${shot}/menu_music.raw' '$<TARGET_FILE:latchkey>' --prefs '${shot}/music_prefs.json' --screenshot '${shot}/music.png' --frames 90 && ${Python3_EXECUTABLE} '${CMAKE_SOURCE_DIR}/tests/raw_audio_probe.py' '${shot}/menu_music.raw' 1000")
+    set_tests_properties(windowed_menu_music_reaches_the_device PROPERTIES
+      ENVIRONMENT "${LK_WIN_ENV};SDL_VIDEODRIVER=dummy" TIMEOUT 60 LABELS windowed)
   endif()
 endif()

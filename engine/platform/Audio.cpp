@@ -1,10 +1,13 @@
-// The sound device: SDL2_mixer channels mirror the engine's audio sources.
+// The sound device: the engine's mixer channels mirror its audio sources, mixed on SDL's
+// audio thread. (Not SDL2_mixer: loading it and the codec libraries it links took longer than
+// the rest of the desktop layer, for sounds the game synthesises itself.)
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <SDL.h>
-#include <SDL_mixer.h>
+#include "engine/audio/Mixer.h"
 #include "engine/audio/Synth.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
@@ -16,37 +19,75 @@ namespace {
 constexpr int kRate = 44100;
 constexpr int kChannels = 32;
 
+// Holds the device's lock for the length of a change to the mixer.
+class DeviceLock {
+public:
+    explicit DeviceLock(SDL_AudioDeviceID d) : d_(d) { SDL_LockAudioDevice(d_); }
+    ~DeviceLock() { SDL_UnlockAudioDevice(d_); }
+    DeviceLock(const DeviceLock&) = delete;
+    DeviceLock& operator=(const DeviceLock&) = delete;
+private:
+    SDL_AudioDeviceID d_;
+};
+
 class MixerBackend : public AudioBackend {
 public:
+    MixerBackend() : mixer_(kChannels) {}
+    // Opens the default output; false (and the reason logged) when there is none.
+    bool open() {
+        SDL_AudioSpec want{};
+        want.freq = kRate;
+        want.format = AUDIO_S16SYS;
+        want.channels = 2;
+        want.samples = 1024;
+        want.callback = [](void* self, Uint8* stream, int len) {
+            static_cast<MixerBackend*>(self)->mixer_.mix(reinterpret_cast<int16_t*>(stream), len / 4);
+        };
+        want.userdata = this;
+        // no allowed changes: SDL converts to the device, so the PCM layout below always holds
+        SDL_AudioSpec have{};
+        dev_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        if (!dev_) {
+            log::info(std::string("no sound device (") + SDL_GetError() + "); playing silently");
+            return false;
+        }
+        SDL_PauseAudioDevice(dev_, 0);
+        return true;
+    }
     ~MixerBackend() override {
-        Mix_HaltChannel(-1);
-        for (auto& [k, c] : chunks_) if (c.chunk) Mix_FreeChunk(c.chunk);
-        Mix_CloseAudio();
+        if (dev_) SDL_CloseAudioDevice(dev_);  // the audio thread is gone before the sounds are
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
     void play(AudioSource* s, const ClipDef& clip) override {
-        Mix_Chunk* ch = chunk(clip);
+        const Sound* snd = sound(clip);
         stop(s);
-        if (!ch) return;
-        int c = Mix_PlayChannel(-1, ch, s->loop ? -1 : 0);
+        if (!snd) return;
+        DeviceLock lock(dev_);
+        audio::Mixer::Sound m{snd->pcm.data(), (int)(snd->pcm.size() / 2)};
+        int c = mixer_.play(m, s->loop);
         if (c < 0) {
             // every channel busy: the oldest sound gives way
-            c = Mix_GroupOldest(-1);
-            if (c >= 0) c = Mix_PlayChannel(c, ch, s->loop ? -1 : 0);
+            c = mixer_.oldest();
+            if (c >= 0) c = mixer_.play(m, s->loop, c);
             if (c < 0) return;
         }
         auto prev = owner_.find(c);
         if (prev != owner_.end()) channel_.erase(prev->second);
         owner_[c] = s;
         channel_[s] = c;
-        Mix_Volume(c, vol(s));
+        mixer_.volume(c, vol(s));
     }
-    void pause(AudioSource* s) override { if (int c = find(s); c >= 0) Mix_Pause(c); }
-    void resume(AudioSource* s) override { if (int c = find(s); c >= 0) Mix_Resume(c); }
+    void pause(AudioSource* s) override {
+        if (int c = find(s); c >= 0) { DeviceLock lock(dev_); mixer_.pause(c); }
+    }
+    void resume(AudioSource* s) override {
+        if (int c = find(s); c >= 0) { DeviceLock lock(dev_); mixer_.resume(c); }
+    }
     void stop(AudioSource* s) override {
         if (int c = find(s); c >= 0) {
-            Mix_HaltChannel(c);
+            DeviceLock lock(dev_);
+            mixer_.halt(c);
             owner_.erase(c);
         }
         channel_.erase(s);
@@ -54,14 +95,20 @@ public:
     }
     void volume(AudioSource* s, float v) override {
         volumes_[s] = v;
-        if (int c = find(s); c >= 0) Mix_Volume(c, vol(s));
+        if (int c = find(s); c >= 0) { DeviceLock lock(dev_); mixer_.volume(c, vol(s)); }
     }
     void master(float v) override {
-        int m = (int)std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME);
-        if (m != master_) { master_ = m; Mix_MasterVolume(m); }
+        int m = (int)std::lround(std::clamp(v, 0.0f, 1.0f) * audio::Mixer::kMaxVolume);
+        if (m != master_) {
+            master_ = m;
+            DeviceLock lock(dev_);
+            mixer_.master(m);
+        }
     }
 
 private:
+    struct Sound { std::vector<int16_t> pcm; };  // stereo frames in the device's format
+
     int find(AudioSource* s) const {
         auto it = channel_.find(s);
         return it == channel_.end() ? -1 : it->second;
@@ -69,36 +116,59 @@ private:
     int vol(AudioSource* s) const {
         auto it = volumes_.find(s);
         float v = it == volumes_.end() ? 1.0f : it->second;
-        return (int)std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME);
+        return (int)std::lround(std::clamp(v, 0.0f, 1.0f) * audio::Mixer::kMaxVolume);
     }
-    Mix_Chunk* chunk(const ClipDef& clip) {
-        std::string key = clip.name + '\n' + clip.desc.dump();
-        auto it = chunks_.find(key);
-        if (it != chunks_.end()) return it->second.chunk;
-        Entry e;
-        if (clip.desc.is_object() && clip.desc.contains("wav")) {
-            if (clip.desc.contains("wavPath") && clip.desc["wavPath"].is_string()) {
-                std::string path = clip.desc["wavPath"].get<std::string>();
-                e.chunk = Mix_LoadWAV(path.c_str());
-                if (!e.chunk) log::warn("sound '" + clip.name + "': cannot load " + path + ": " + Mix_GetError());
+    // A WAV file converted to the device's format; empty when it cannot be read.
+    static std::vector<int16_t> loadWav(const std::string& name, const std::string& path) {
+        SDL_AudioSpec spec{};
+        Uint8* buf = nullptr;
+        Uint32 len = 0;
+        if (!SDL_LoadWAV(path.c_str(), &spec, &buf, &len)) {
+            log::warn("sound '" + name + "': cannot load " + path + ": " + SDL_GetError());
+            return {};
+        }
+        std::vector<int16_t> pcm;
+        SDL_AudioCVT cvt;
+        if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 2, kRate) < 0) {
+            log::warn("sound '" + name + "': cannot convert " + path + ": " + SDL_GetError());
+        } else {
+            std::vector<Uint8> work((size_t)len * (size_t)std::max(cvt.len_mult, 1));
+            std::copy(buf, buf + len, work.begin());
+            cvt.buf = work.data();
+            cvt.len = (int)len;
+            if (SDL_ConvertAudio(&cvt) == 0) {
+                pcm.resize((size_t)cvt.len_cvt / 4 * 2);
+                std::memcpy(pcm.data(), work.data(), pcm.size() * 2);
+            } else {
+                log::warn("sound '" + name + "': cannot convert " + path + ": " + SDL_GetError());
             }
+        }
+        SDL_FreeWAV(buf);
+        return pcm;
+    }
+    const Sound* sound(const ClipDef& clip) {
+        std::string key = clip.name + '\n' + clip.desc.dump();
+        auto it = sounds_.find(key);
+        if (it != sounds_.end()) return it->second.pcm.empty() ? nullptr : &it->second;
+        Sound e;
+        if (clip.desc.is_object() && clip.desc.contains("wav")) {
+            if (clip.desc.contains("wavPath") && clip.desc["wavPath"].is_string())
+                e.pcm = loadWav(clip.name, clip.desc["wavPath"].get<std::string>());
         } else {
             synth::Result r = synth::render(clip.desc, kRate);
             if (!r.error.empty()) log::warn("sound '" + clip.name + "': " + r.error);
-            if (!r.samples.empty()) {
-                // the device is stereo: both sides the same
-                e.pcm = std::make_unique<int16_t[]>(r.samples.size() * 2);
-                for (size_t i = 0; i < r.samples.size(); ++i) e.pcm[2 * i] = e.pcm[2 * i + 1] = r.samples[i];
-                e.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(e.pcm.get()), (Uint32)(r.samples.size() * 4));
-            }
+            // the device is stereo: both sides the same
+            e.pcm.resize(r.samples.size() * 2);
+            for (size_t i = 0; i < r.samples.size(); ++i) e.pcm[2 * i] = e.pcm[2 * i + 1] = r.samples[i];
         }
-        Mix_Chunk* c = e.chunk;
-        chunks_.emplace(key, std::move(e));
-        return c;
+        // a sound never moves once made: the audio thread reads it while it plays
+        auto& stored = sounds_.emplace(key, std::move(e)).first->second;
+        return stored.pcm.empty() ? nullptr : &stored;
     }
 
-    struct Entry { Mix_Chunk* chunk = nullptr; std::unique_ptr<int16_t[]> pcm; };
-    std::map<std::string, Entry> chunks_;
+    audio::Mixer mixer_;
+    SDL_AudioDeviceID dev_ = 0;
+    std::map<std::string, Sound> sounds_;
     std::map<AudioSource*, int> channel_;
     std::map<int, AudioSource*> owner_;
     std::map<AudioSource*, float> volumes_;
@@ -112,14 +182,9 @@ std::unique_ptr<AudioBackend> openMixer() {
         log::info(std::string("no sound device (") + SDL_GetError() + "); playing silently");
         return nullptr;
     }
-    // no allowed changes: SDL converts to the device, so the PCM layout above always holds
-    if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
-        log::info(std::string("no sound device (") + Mix_GetError() + "); playing silently");
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return nullptr;
-    }
-    Mix_AllocateChannels(kChannels);
-    return std::make_unique<MixerBackend>();
+    auto b = std::make_unique<MixerBackend>();
+    if (!b->open()) return nullptr;  // its destructor leaves the audio system again
+    return b;
 }
 
 }  // namespace lk::platform
