@@ -104,3 +104,14 @@ BENCHMARK(Engine_HeldObjectAliveById);
 BENCHMARK(Engine_HeldObjectAliveByScan);
 
 BENCHMARK_MAIN();
+
+// Making the menu music (3.2 s of steady tones) when the first frame starts it.
+#include "engine/audio/Synth.h"
+static void Synth_MenuMusic(benchmark::State& st) {
+    auto desc = nlohmann::json::parse(R"({ "parts": [
+        { "tone": 262, "length": 0.4 }, { "tone": 330, "length": 0.4 }, { "tone": 392, "length": 0.4 },
+        { "tone": 330, "length": 0.4 }, { "tone": 294, "length": 0.4 }, { "tone": 349, "length": 0.4 },
+        { "tone": 440, "length": 0.4 }, { "tone": 349, "length": 0.4 } ] })");
+    for (auto _ : st) benchmark::DoNotOptimize(synth::render(desc, 44100).samples.data());
+}
+BENCHMARK(Synth_MenuMusic)->Unit(benchmark::kMillisecond);

@@ -52,6 +52,21 @@ TEST(Synth, ToneHasItsPitchAndSweepsGlide) {
     EXPECT_GT(firstTenth, 3 * lastTenth);
 }
 
+TEST(Synth, SteadyToneIsTheSineOfItsPhase) {
+    // every sample of a long tone, against the sine worked out on its own
+    for (double f : {262.0, 440.0, 3999.0}) {
+        const int rate = 44100;
+        auto r = synth::render(json{{"tone", f}, {"length", 2}, {"attack", 0}, {"decay", 0}}, rate);
+        ASSERT_EQ(r.samples.size(), (size_t)(2 * rate));
+        int worst = 0;
+        for (size_t i = 0; i < r.samples.size(); ++i) {
+            double want = std::sin(6.283185307179586 * std::fmod(f * (double)i / rate, 1.0)) * 0.5 * 32767;
+            worst = std::max(worst, (int)std::lround(std::fabs(r.samples[i] - want)));
+        }
+        EXPECT_LE(worst, 1) << f << " Hz";
+    }
+}
+
 TEST(Synth, EnvelopeRampsInAndOut) {
     auto r = synth::render(json::parse(R"({"wave": "square", "tone": 100, "length": 1, "attack": 0.2, "decay": 0.3})"), kRate);
     ASSERT_EQ(r.samples.size(), (size_t)kRate);

@@ -1,6 +1,8 @@
 #include "engine/audio/Synth.h"
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 namespace lk::synth {
 
@@ -72,6 +74,12 @@ void renderPart(const nlohmann::json& d, int rate, float gain, std::vector<int16
     float attack = std::max(0.0f, num(d, "attack", 0.005f)), decay = std::max(0.0f, num(d, "decay", 0.02f));
     size_t na = std::min(n, (size_t)(attack * rate)), nd = std::min(n, (size_t)(decay * rate));
 
+    // A steady sine turns a unit vector by the same angle each sample instead of calling sin,
+    // which was most of the time a long tone (the menu music) took to make; the vector is set
+    // afresh from the phase every 256 samples, so rounding cannot build up.
+    const bool steadySine = !noise && wave == Wave::Sine && f0 == f1 && f0 > 0;
+    const double turnC = std::cos(kTwoPi * f0 / rate), turnS = std::sin(kTwoPi * f0 / rate);
+    double vc = 1, vs = 0;
     double phase = 0;
     out.reserve(out.size() + n);
     for (size_t i = 0; i < n; ++i) {
@@ -84,7 +92,12 @@ void renderPart(const nlohmann::json& d, int rate, float gain, std::vector<int16
         } else if (f > 0) {
             double p = phase - std::floor(phase);  // position in the cycle, 0..1
             switch (wave) {
-            case Wave::Sine: v = (float)std::sin(kTwoPi * p); break;
+            case Wave::Sine:
+                if (!steadySine) { v = (float)std::sin(kTwoPi * p); break; }
+                if (i % 256 == 0) { vc = std::cos(kTwoPi * p); vs = std::sin(kTwoPi * p); }
+                v = (float)vs;
+                std::tie(vc, vs) = std::make_pair(vc * turnC - vs * turnS, vc * turnS + vs * turnC);
+                break;
             case Wave::Square: v = p < 0.5 ? 1.0f : -1.0f; break;
             case Wave::Triangle: v = (float)(p < 0.5 ? 4 * p - 1 : 3 - 4 * p); break;
             case Wave::Saw: v = (float)(2 * p - 1); break;
