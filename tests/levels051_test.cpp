@@ -38,7 +38,9 @@ TEST_F(Levels051, TappingEachTileUprightOpensTheDoorForEverySeed) {
             }
         }
         // every tile upright from the shuffle itself: one full round of one tile is the move
-        if (taps == 0) ASSERT_EQ(play("tap Items/tile1\nwait 0.3\ntap Items/tile1\nwait 0.3\ntap Items/tile1\nwait 0.3\ntap Items/tile1\n"), 0);
+        if (taps == 0) {
+            ASSERT_EQ(play("tap Items/tile1\nwait 0.3\ntap Items/tile1\nwait 0.3\ntap Items/tile1\nwait 0.3\ntap Items/tile1\n"), 0);
+        }
         std::string why;
         EXPECT_EQ(play("wait 1.6\nexpect open\nexpect active Items/frame\n", &why), 0) << why;
     }

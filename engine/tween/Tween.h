@@ -26,7 +26,7 @@ enum class TweenKind { Position, Rotation, Scale, Color, Value };
 struct TweenOpts {
     float delay = 0;
     Ease ease = Ease::Linear;
-    std::function<void()> onComplete;  // after landing on the target; not when replaced or cancelled
+    std::function<void()> onComplete{};  // after landing on the target; not when replaced or cancelled
     int loops = 1;          // passes; 0 or less: forever
     bool pingPong = false;  // every second pass runs back to the start value
     bool ignoreTimeScale = false;
