@@ -48,6 +48,27 @@ TEST_F(Level074, EachPourRaisesTheWaterAndTheCorkUpToTheSixth) {
     }
 }
 
+// A full pail brought to the mouth tips its water out over the rim and stands up again; an
+// empty one brought there stays upright.
+TEST_F(Level074, APourTipsThePailAndAnEmptyPailStaysUpright) {
+    withRope();
+    auto tilt = [this] {
+        const float z = find("Items/pail2/body")->localEuler().z;
+        return z > 180 ? z - 360 : z;
+    };
+    std::string msg;
+    ASSERT_EQ(play("press Items/pail2\nmove 2.0 2.6 20\nwait 0.25\n", &msg), 0) << msg;
+    EXPECT_NEAR(tilt(), 0.0f, 1e-3f);  // brought up empty
+    EXPECT_FALSE(find("Items/pail2/stream")->activeSelf());
+    ASSERT_EQ(play("wait 0.3\ndrag Items/pail2 to -2.1 0.17\nwait 0.4\npress Items/pail2\nmove 2.0 2.6 20\nwait 0.25\n", &msg), 0) << msg;
+    EXPECT_LT(tilt(), -30.0f);
+    EXPECT_TRUE(find("Items/pail2/stream")->activeSelf());
+    ASSERT_EQ(play("wait 0.5\n", &msg), 0) << msg;
+    EXPECT_NEAR(tilt(), 0.0f, 1e-3f);
+    EXPECT_FALSE(find("Items/pail2/stream")->activeSelf());
+    EXPECT_FLOAT_EQ(scaleY("Items/test_tube/woter1"), 25.0f);
+}
+
 // Pails brought faster than the cork rises still leave it floating on the water.
 TEST_F(Level074, QuickPoursLeaveTheCorkOnTheWater) {
     withRope();

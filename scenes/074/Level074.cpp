@@ -123,6 +123,8 @@ void PailLevel074::addWoter() {
 void PailLevel074::removeWoter() {
     if (audioWoter) audioWoter->play();
     woter->setActive(false);
+    // the pail tips its water out over the rim
+    if (auto* anim = object()->get<Animator>()) anim->setTrigger("pour");
 }
 
 void PailLevel074::showRope() {
