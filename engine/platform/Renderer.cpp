@@ -6,11 +6,33 @@
 #define STBI_ONLY_PNG
 #include <stb_image.h>
 #include <SDL_image.h>
+#ifndef __EMSCRIPTEN__
+#include <dlfcn.h>
+#endif
 #include "engine/core/Log.h"
 
 namespace lk::platform {
 
 namespace {
+
+// SDL2_image rasterises the SVGs that no baked PNG covers. On the desktop it is loaded the first
+// time one is wanted: with the image codecs it links it was a tenth of the libraries loaded
+// before the window's first frame, which every picture of the game's own has baked.
+using SvgLoader = decltype(&IMG_LoadSizedSVG_RW);
+SvgLoader svgLoader() {
+#ifdef __EMSCRIPTEN__
+    return &IMG_LoadSizedSVG_RW;
+#else
+    static SvgLoader loader = []() -> SvgLoader {
+        void* lib = dlopen(LK_SDL2_IMAGE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        void* fn = lib ? dlsym(lib, "IMG_LoadSizedSVG_RW") : nullptr;
+        if (!fn) log::warn(std::string("pictures without a baked PNG are not drawn: ") + dlerror());
+        return reinterpret_cast<SvgLoader>(fn);
+    }();
+    if (!loader) SDL_SetError("%s cannot be loaded", LK_SDL2_IMAGE_LIBRARY);
+    return loader;
+#endif
+}
 
 
 
@@ -316,8 +338,9 @@ SDL_Texture* Renderer::pictureTexture(const std::string& file, int w, int h) {
     h = std::max(h, p.h);
     SDL_Surface* surf = bakedPicture(file, w, h);
     if (!surf) {
-        SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
-        surf = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+        SvgLoader load = svgLoader();
+        SDL_RWops* rw = load ? SDL_RWFromFile(file.c_str(), "rb") : nullptr;
+        surf = rw ? load(rw, w, h) : nullptr;
         if (rw) SDL_RWclose(rw);
     }
     if (!surf) {
