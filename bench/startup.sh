@@ -4,6 +4,8 @@
 #   windowed: start to the first presented frame under Xvfb    (target 60 ms, 32 MiB peak),
 #             on the main menu and on scenes/bench/BenchPictures (30 different pictures)
 #   bench/startup.sh [path/to/latchkey] [scene-folder]   (defaults: build/latchkey, 005)
+# Each figure is the median and the best of several runs (LK_BENCH_RUNS, default 20 headless and
+# 9 windowed): on a loaded machine the median says more than the best alone.
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 bin=${1:-$root/build/latchkey}
@@ -15,39 +17,44 @@ export LATCHKEY_ROOT=$root
 stats=$(mktemp); log=$(mktemp)
 trap 'rm -f "$stats" "$log"' EXIT
 
-# best of 10 runs for time, the largest peak for memory
-best=999999; peak=0
+# "median M ms, best B ms" of the numbers in a file, one a line
+med_best() { sort -n "$1" | awk '{a[NR]=$1} END {if (NR == 0) printf "no run measured"; else printf "median %d ms, best %d ms of %d runs", a[int((NR+1)/2)], a[1], NR}'; }
+times=$(mktemp)
+trap 'rm -f "$stats" "$log" "$times"' EXIT
+
+runs=${LK_BENCH_RUNS:-20}
+peak=0
 i=0
-while [ $i -lt 10 ]; do
+while [ $i -lt "$runs" ]; do
     t0=$(date +%s%N)
     /usr/bin/time -f "%M" -o "$stats" "$bin" --headless --script "$script" --quiet >/dev/null 2>&1 || { echo "walkthrough failed" >&2; exit 1; }
     t1=$(date +%s%N)
-    ms=$(( (t1 - t0) / 1000000 ))
+    echo $(( (t1 - t0) / 1000000 )) >>"$times"
     set -- 0 $(cat "$stats")
-    [ "$ms" -lt "$best" ] && best=$ms
     [ "$2" -gt "$peak" ] && peak=$2
     i=$((i + 1))
 done
-echo "headless start+level+walkthrough+quit ($folder): ${best} ms best of 10 (target 8 ms), peak $((peak / 1024)) MiB (target 8 MiB)"
+echo "headless start+level+walkthrough+quit ($folder): $(med_best "$times") (target 8 ms), peak $((peak / 1024)) MiB (target 8 MiB)"
 
 . "$root/tests/xvfb.sh"
 xdir=$(mktemp -d)
-trap 'lk_xvfb_stop; rm -rf "$stats" "$log" "$xdir"' EXIT
-# a display server that is already up, as on a desktop, on a number of its own choosing; best of 5 starts
+trap 'lk_xvfb_stop; rm -rf "$stats" "$log" "$times" "$xdir"' EXIT
+# a display server that is already up, as on a desktop, on a number of its own choosing
 if command -v Xvfb >/dev/null 2>&1 && lk_xvfb_start "$xdir"; then
     # the main menu (shapes) and a level-sized scene of 30 different pictures
     for scene in MainMenu BenchPictures; do
-        bestw=999999; peakw=0
+        : >"$times"
+        peakw=0
         i=0
-        while [ $i -lt 5 ]; do
+        while [ $i -lt "${LK_BENCH_RUNS:-9}" ]; do
             # two frames: the picture is written after the last one, so the first frame's time is clean
             SDL_AUDIODRIVER=dummy /usr/bin/time -f "%M" -o "$stats" "$bin" --scene "$scene" --screenshot "$xdir/start.png" --frames 2 >"$log" 2>&1
             ms=$(grep -o '[0-9]* ms since the process started' "$log" | head -1 | cut -d' ' -f1)
-            [ -n "$ms" ] && [ "$ms" -lt "$bestw" ] && bestw=$ms
+            [ -n "$ms" ] && echo "$ms" >>"$times"
             m=$(cat "$stats"); [ "$m" -gt "$peakw" ] && peakw=$m
             i=$((i + 1))
         done
-        echo "windowed (Xvfb) $scene: first presented frame ${bestw} ms after the process started, best of 5 (target 60 ms), peak $((peakw / 1024)) MiB (target 32 MiB)"
+        echo "windowed (Xvfb) $scene: first presented frame after the process started, $(med_best "$times") (target 60 ms), peak $((peakw / 1024)) MiB (target 32 MiB)"
     done
     lk_xvfb_stop
 fi
