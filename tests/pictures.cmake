@@ -11,10 +11,14 @@ add_test(NAME app_validate_pictures COMMAND sh -c
    && test $(grep -c 'picture ' err_pics.txt) -eq 4")
 find_package(Python3 COMPONENTS Interpreter)
 if(TARGET lk_platform AND Python3_FOUND)
+  # each under a private Xvfb (tests/xvfb.sh), not on whatever display the shell that runs the
+  # tests happens to have
   find_program(LK_XVFB Xvfb)
-  add_test(NAME windowed_pictures COMMAND sh -c
-    "rm -f pictures.png && '$<TARGET_FILE:latchkey>' --screenshot pictures.png --frames 2 --scene '${LK_PICS}/shown/Shown.json' && ${Python3_EXECUTABLE} '${CMAKE_SOURCE_DIR}/tests/png_probe.py' pictures.png 120,400=#ff00ff 360,400=#00ff00 240,150=#ff00ff 240,400=#204060")
-  add_test(NAME windowed_pictures_3x COMMAND sh -c
-    "rm -f pictures3x.png && . '${CMAKE_SOURCE_DIR}/tests/xvfb.sh' && lk_xvfb_run env LATCHKEY_WINDOW_SIZE=1440x2400 '$<TARGET_FILE:latchkey>' --screenshot pictures3x.png --frames 2 --scene '${LK_PICS}/shown/Shown.json' && ${Python3_EXECUTABLE} '${CMAKE_SOURCE_DIR}/tests/png_probe.py' pictures3x.png 120,400=#ff00ff 360,400=#00ff00 2,142=#ffff00 478,142=#ffff00 2,98=#ffff00 478,98=#ffff00 2,150=#204060 478,150=#204060 2,90=#204060 478,90=#204060")
-  set_tests_properties(windowed_pictures windowed_pictures_3x PROPERTIES ENVIRONMENT "LATCHKEY_ROOT=${CMAKE_SOURCE_DIR};SDL_AUDIODRIVER=dummy" TIMEOUT 60 LABELS windowed)
+  if(LK_XVFB)
+    add_test(NAME windowed_pictures COMMAND sh -c
+      "rm -f pictures.png && . '${CMAKE_SOURCE_DIR}/tests/xvfb.sh' && lk_xvfb_run '$<TARGET_FILE:latchkey>' --screenshot pictures.png --frames 2 --scene '${LK_PICS}/shown/Shown.json' && ${Python3_EXECUTABLE} '${CMAKE_SOURCE_DIR}/tests/png_probe.py' pictures.png 120,400=#ff00ff 360,400=#00ff00 240,150=#ff00ff 240,400=#204060")
+    add_test(NAME windowed_pictures_3x COMMAND sh -c
+      "rm -f pictures3x.png && . '${CMAKE_SOURCE_DIR}/tests/xvfb.sh' && lk_xvfb_run env LATCHKEY_WINDOW_SIZE=1440x2400 '$<TARGET_FILE:latchkey>' --screenshot pictures3x.png --frames 2 --scene '${LK_PICS}/shown/Shown.json' && ${Python3_EXECUTABLE} '${CMAKE_SOURCE_DIR}/tests/png_probe.py' pictures3x.png 120,400=#ff00ff 360,400=#00ff00 2,142=#ffff00 478,142=#ffff00 2,98=#ffff00 478,98=#ffff00 2,150=#204060 478,150=#204060 2,90=#204060 478,90=#204060")
+    set_tests_properties(windowed_pictures windowed_pictures_3x PROPERTIES ENVIRONMENT "LATCHKEY_ROOT=${CMAKE_SOURCE_DIR};SDL_AUDIODRIVER=dummy" TIMEOUT 60 LABELS windowed)
+  endif()
 endif()

@@ -11,7 +11,7 @@ usage: png_probe.py FILE CHECK...
                 output pixel inside the box where the first is flat (not an edge) matches,
                 and so does the ring of pixels just outside it
 """
-import struct, sys, zlib
+import itertools, struct, sys, zlib
 
 def read_png(path):
     data = open(path, "rb").read()
@@ -31,30 +31,46 @@ def read_png(path):
         pos += 12 + n
     raw = zlib.decompress(idat)
     stride = w * bpp
+    # Whole-row arithmetic for the filters a flat-coloured screen mostly gets (none, up, sub):
+    # byte by byte in Python a phone-sized picture takes seconds to decode.
+    low7 = int.from_bytes(b"\x7f" * stride, "little")
+    high = int.from_bytes(b"\x80" * stride, "little")
+    def add_rows(x, y):  # bytewise (x + y) & 255, without carries between bytes
+        a, b = int.from_bytes(x, "little"), int.from_bytes(y, "little")
+        return bytearray((((a & low7) + (b & low7)) ^ ((a ^ b) & high)).to_bytes(stride, "little"))
+    mask = (255).__and__
     rows, prev, i = [], bytearray(stride), 0
     for _ in range(h):
         f = raw[i]; line = bytearray(raw[i + 1:i + 1 + stride]); i += 1 + stride
-        for x in range(stride):
-            a = line[x - bpp] if x >= bpp else 0
-            b = prev[x]
-            c = prev[x - bpp] if x >= bpp else 0
-            if f == 1: line[x] = (line[x] + a) & 255
-            elif f == 2: line[x] = (line[x] + b) & 255
-            elif f == 3: line[x] = (line[x] + (a + b) // 2) & 255
-            elif f == 4:
-                p = a + b - c; pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        if f == 2:
+            line = add_rows(line, prev)
+        elif f == 1:
+            for c in range(bpp):
+                line[c::bpp] = bytes(map(mask, itertools.accumulate(line[c::bpp])))
+        elif f in (3, 4):
+            for x in range(stride):
+                a = line[x - bpp] if x >= bpp else 0
+                b = prev[x]
+                c = prev[x - bpp] if x >= bpp else 0
+                if f == 3: line[x] = (line[x] + (a + b) // 2) & 255
+                else:
+                    p = a + b - c; pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                    line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        elif f != 0:
+            raise SystemExit(f"{path}: unknown PNG row filter {f}")
         rows.append(line); prev = line
     return w, h, bpp, rows
 
 def main():
     path, checks = sys.argv[1], sys.argv[2:]
     w, h, bpp, rows = read_png(path)
-    px = lambda x, y: tuple(rows[y][x * bpp:x * bpp + 3])
+    def px(x, y):
+        r, i = rows[y], x * bpp
+        return (r[i], r[i + 1], r[i + 2])
     scale = min(w / 480, h / 800)
     ox, oy = (w - 480 * scale) / 2, (h - 800 * scale) / 2
     hexc = lambda s: tuple(int(s[i:i + 2], 16) for i in (1, 3, 5))
-    close = lambda a, b: all(abs(p - q) <= 24 for p, q in zip(a, b))
+    close = lambda a, b: abs(a[0] - b[0]) <= 24 and abs(a[1] - b[1]) <= 24 and abs(a[2] - b[2]) <= 24
     bad = 0
     for c in checks:
         if c == "varied":

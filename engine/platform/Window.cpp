@@ -9,7 +9,6 @@
 #include <set>
 #include <SDL.h>
 #include <SDL_ttf.h>
-#define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
