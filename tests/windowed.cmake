@@ -1,6 +1,13 @@
 # Smoke tests of the real windowed game: it starts, draws a known scene, writes a screenshot,
 # and the picture has the right colours at known places (not whole-image comparisons).
 if(TARGET lk_platform)
+  # The desktop module carries no thread-local storage: the sanitizer build's leak checker can
+  # crash at exit on the TLS block of a module loaded with dlopen (engine/platform/Stb.cpp).
+  find_program(LK_READELF readelf)
+  if(LK_READELF)
+    add_test(NAME desktop_module_has_no_tls COMMAND sh -c
+      "'${LK_READELF}' -lW '$<TARGET_FILE:lk_desktop>' >desktop_segments.txt || exit 1; grep -q ' LOAD ' desktop_segments.txt || exit 1; ! grep ' TLS ' desktop_segments.txt")
+  endif()
   find_program(LK_XVFB Xvfb)
   find_package(Python3 COMPONENTS Interpreter)
   if(Python3_FOUND)

@@ -3,6 +3,12 @@
 // the baked pictures takes seconds in a debug or sanitizer build.
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
+// Pictures are decoded on the main thread only, so the decoder's error text needs no thread-local
+// storage; and the desktop module, loaded with dlopen, must have none: its TLS block is
+// allocated with malloc, and the leak checker of our sanitizer build (GCC 12's) mistakes such a
+// block that lands 16 bytes past a page boundary for an old glibc header, reads a range from
+// it and crashes at exit ("Tracer caught signal 11"). tests/windowed.cmake checks the module.
+#define STBI_NO_THREAD_LOCALS
 #include <stb_image.h>
 
 #ifndef __EMSCRIPTEN__
