@@ -93,7 +93,10 @@ def main():
                 for _ in range(turns): dx, dy = -dy, dx
                 return dx, dy
             at = lambda lx, ly: (min(w - 1, int(ox + lx * scale)), min(h - 1, int(oy + (800 - ly) * scale)))
-            flat = lambda lx, ly: all(close(px(*at(lx, ly)), px(*at(lx + ex, ly + ey))) for ex, ey in ((1, 0), (-1, 0), (0, 1), (0, -1)))
+            def flat(lx, ly):  # the same colour as its four neighbours a logical pixel away
+                p = px(*at(lx, ly))
+                return (close(p, px(*at(lx + 1, ly))) and close(p, px(*at(lx - 1, ly)))
+                        and close(p, px(*at(lx, ly + 1))) and close(p, px(*at(lx, ly - 1))))
             # offsets of output pixel centres from the box's centre, one pixel beyond its edges
             cols, rows_ = int(bw * scale) + 2, int(bh * scale) + 2
             n = wrong = 0
