@@ -6,7 +6,7 @@ add_executable(latchkey ${CMAKE_SOURCE_DIR}/app/main.cpp ${CMAKE_SOURCE_DIR}/app
                ${LK_PLATFORM_SRC} $<TARGET_OBJECTS:lk_app> $<TARGET_OBJECTS:lk_game>)
 target_compile_definitions(latchkey PRIVATE LK_HAVE_PLATFORM=1)
 target_link_libraries(latchkey PRIVATE lk_engine SDL2::SDL2main SDL2::SDL2-static SDL2_ttf::SDL2_ttf-static
-                      SDL2_mixer::SDL2_mixer-static SDL2_image::SDL2_image-static)
+                      SDL2_image::SDL2_image-static)
 
 # The packed game files: scene files and their pictures, resources, the font.
 set(LK_PACK ${CMAKE_BINARY_DIR}/pack)

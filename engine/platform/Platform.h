@@ -27,7 +27,7 @@ bool screenshotNow(const std::string& file);
 // Runs the windowed game; returns the process exit code.
 int runWindowed(const WindowOptions& o);
 
-// The sound device through SDL2_mixer, or null (with one log line) when there is none.
+// The sound device (SDL audio, channels mixed by the engine), or null (with one log line) when there is none.
 std::unique_ptr<AudioBackend> openMixer();
 
 }  // namespace lk::platform
