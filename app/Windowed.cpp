@@ -4,6 +4,7 @@
 #include "app/App.h"
 #include "app/Recorder.h"
 #include "engine/core/Engine.h"
+#include "engine/text/Text.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/System.h"
 
@@ -36,6 +37,8 @@ int windowed(const lk::Options& o) {
 const bool registered = [] {
     lk::appModes().windowed = windowed;
     lk::appModes().screenshotNow = [](const std::string& f) { return lk::platform::screenshotNow(f); };
+    // with a display, text is measured as it is drawn (a hint panel sizes its scroll content)
+    lk::setTextHeightMeasure(lk::platform::measureTextHeight);
     return true;
 }();
 

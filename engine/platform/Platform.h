@@ -24,6 +24,13 @@ struct WindowOptions {
 // Writes the engine's current frame as a PNG, drawn offscreen; false on failure.
 bool screenshotNow(const std::string& file);
 
+// The TrueType font text is drawn with: LATCHKEY_FONT when that file exists, else the first
+// system font found; empty when there is none.
+std::string fontFile();
+// The height (logical pixels) of a text block as drawText lays it out: the same font, size,
+// wrap width and wrapping; -1 when there is no font. Installed as the engine's text measure.
+float measureTextHeight(const std::string& text, float fontSize, float wrapWidth);
+
 // Runs the windowed game; returns the process exit code.
 int runWindowed(const WindowOptions& o);
 

@@ -8,6 +8,7 @@
 #include <dlfcn.h>
 #endif
 #include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
 
 namespace lk::platform {
 
@@ -56,6 +57,38 @@ const char* kFontCandidates[] = {
 };
 
 }  // namespace
+
+std::string fontFile() {
+    std::error_code ec;
+    if (const char* env = std::getenv("LATCHKEY_FONT"); env && *env && std::filesystem::exists(env, ec)) return env;
+    for (const char* f : kFontCandidates)
+        if (std::filesystem::exists(f, ec)) return f;
+    return {};
+}
+
+// Point size and wrap width in pixels as drawText rounds them, so the measure and the drawing
+// make the same line breaks.
+static int textPoints(float size) { return std::min((int)std::lround(size), 400); }
+static int wrapPixels(float width) { return width > 0 ? std::max(1, (int)std::lround(width)) : 0; }
+
+float measureTextHeight(const std::string& text, float fontSize, float wrapWidth) {
+    if (text.empty()) return 0;
+    int pt = textPoints(fontSize);
+    if (pt < 3) return 0;
+    std::string file = fontFile();
+    if (file.empty() || TTF_Init() != 0) return -1;  // counted: balanced by the TTF_Quit below
+    float h = -1;
+    if (TTF_Font* f = TTF_OpenFont(file.c_str(), pt)) {
+        // the height of the very surface drawText would make: no second layout to drift apart
+        if (SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255}, (Uint32)wrapPixels(wrapWidth))) {
+            h = (float)s->h;
+            SDL_FreeSurface(s);
+        }
+        TTF_CloseFont(f);
+    }
+    TTF_Quit();
+    return h;
+}
 
 Renderer::Renderer(SDL_Renderer* r, std::string root) : r_(r), root_(std::move(root)) {
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
@@ -394,13 +427,7 @@ void Renderer::image(const DrawCmd& c) {
 TTF_Font* Renderer::font(int pt) {
     if (!fontSearched_) {
         fontSearched_ = true;
-        if (const char* env = std::getenv("LATCHKEY_FONT")) fontPath_ = env;
-        std::error_code ec;
-        if (fontPath_.empty() || !std::filesystem::exists(fontPath_, ec)) {
-            fontPath_.clear();
-            for (const char* f : kFontCandidates)
-                if (std::filesystem::exists(f, ec)) { fontPath_ = f; break; }
-        }
+        fontPath_ = fontFile();
         if (fontPath_.empty()) { fontOk_ = false; log::warn("no TrueType font found (install fonts-dejavu-core); text is not drawn"); }
     }
     if (!fontOk_) return nullptr;
@@ -416,10 +443,9 @@ void Renderer::drawText(const DrawCmd& c) {
     if (c.text.empty() || c.textColor.a <= 0) return;
     float s = std::hypot(c.xf[1].x, c.xf[1].y);  // pixels per unit along the text's up axis
     if (s < 1e-4f) return;
-    int pt = (int)std::lround(c.textSize * s);
+    int pt = textPoints(c.textSize * s);
     if (pt < 3) return;
-    pt = std::min(pt, 400);
-    int wrapPx = c.wrapWidth > 0 ? std::max(1, (int)std::lround(c.wrapWidth * s)) : 0;
+    int wrapPx = wrapPixels(c.wrapWidth * s);
     std::string key = c.text;
     key += '\x1f';
     key += std::to_string(pt) + ':' + std::to_string(wrapPx) + ':' + std::to_string((int)c.align);

@@ -2,7 +2,22 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+lk::TextHeightFn measureFn = nullptr;
+}
+
+void lk::setTextHeightMeasure(TextHeightFn f) { measureFn = f; }
+bool lk::hasTextHeightMeasure() { return measureFn != nullptr; }
+
 float lk::Text::preferredHeight() const {
+    if (measureFn && !text.empty()) {
+        float h = measureFn(text, fontSize, box.x);
+        if (h >= 0) return h;
+    }
+    return estimatedHeight();
+}
+
+float lk::Text::estimatedHeight() const {
     float perLine = std::max(1.0f, std::floor(box.x / (fontSize * 0.5f)));
     int lines = 0;
     size_t start = 0;

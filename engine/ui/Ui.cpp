@@ -130,6 +130,21 @@ void ScrollView::resetPosition() {
     content->setLocalPosition(start_);
 }
 
+void ScrollView::scrollToStart() {
+    if (!content) return;
+    Vec3 p = content->localPosition();
+    // past the far end of the range, so the clamp lands on the start
+    constexpr float far = 1e9f;
+    if (horizontal) p.x = far;
+    if (vertical) p.y = -far;
+    Vec3 q = clamp(p);
+    if (q != p) content->setLocalPosition(q);  // unchanged: no rects to scroll between
+}
+
+void ScrollView::scrollBy(Vec2 delta) {
+    if (content) dragTo(content->localPosition(), delta);
+}
+
 Vec3 ScrollView::clamp(Vec3 p) const {
     auto* view = object()->get<Widget>();
     auto* cw = content ? content->get<Widget>() : nullptr;
@@ -414,8 +429,8 @@ static void drawTree(DrawList& dl, SceneObject* o, Vec2 pos, Vec2 scale, bool is
         pos += scale * Vec2(lp);
         scale *= Vec2(ls);
     }
-    // Without clipping in the draw list, a scroll view at least leaves out what lies wholly
-    // outside its view.
+    // A scroll view leaves out what lies wholly outside its view and cuts what straddles its
+    // edge, so scrolled text never spills over the panel around it.
     // Off-screen panels (menus waiting to slide in) cost nothing: their labels are not even
     // rasterised until they come into view.
     auto visible = [&](Vec2 mn, Vec2 mx) {
@@ -436,7 +451,16 @@ static void drawTree(DrawList& dl, SceneObject* o, Vec2 pos, Vec2 scale, bool is
         mn = c - ext;
         mx = c + ext;
     };
-    auto turnCmd = [&](DrawCmd& cmd) {
+    auto clipCmd = [&](DrawCmd& cmd) {
+        if (!clip.on) return;
+        const Xform toScreen = DrawList::canvasToScreen();
+        cmd.clipped = true;
+        cmd.clipMin = xfPoint(toScreen, clip.min);
+        cmd.clipMax = xfPoint(toScreen, clip.max);
+    };
+    // every command: cut to the view it is in, turned with its object
+    auto finishCmd = [&](DrawCmd& cmd) {
+        clipCmd(cmd);
         if (!isTurned) return;
         cmd.xf[0] = glm::vec3(turn[0], 0);
         cmd.xf[1] = glm::vec3(turn[1], 0);
@@ -457,11 +481,11 @@ static void drawTree(DrawList& dl, SceneObject* o, Vec2 pos, Vec2 scale, bool is
             cmd.image = img->picture;
         }
         cmd.source = o;
-        turnCmd(cmd);
+        finishCmd(cmd);
         if (!img->label.empty()) {
             DrawCmd& t = dl.addCanvasText(img->label, c, img->labelSize * as.y, img->labelColor, TextAlign::Center, size.x);
             t.source = o;
-            turnCmd(t);
+            finishCmd(t);
         }
     }
     for (auto* txt : o->getAll<Text>()) {
@@ -478,7 +502,7 @@ static void drawTree(DrawList& dl, SceneObject* o, Vec2 pos, Vec2 scale, bool is
         if (!visible(mn, mx)) continue;
         DrawCmd& t = dl.addCanvasText(txt->text, c, txt->fontSize * as.y, txt->color, txt->align, txt->box.x * as.x);
         t.source = o;
-        turnCmd(t);
+        finishCmd(t);
     }
     if (auto* sv = o->get<ScrollView>(); sv && sv->enabled())
         if (auto* w = o->get<Widget>()) {

@@ -87,6 +87,12 @@ public:
     void start() override;
     // Back to where the content was at start.
     void resetPosition();
+    // The beginning of the content in view: its top edge on the view's top (its left edge on
+    // the left when it scrolls sideways). Content smaller than the view stays pinned as a drag
+    // would leave it.
+    void scrollToStart();
+    // Content moved by a wheel or a drag step (canvas units; positive y shows what lies lower).
+    void scrollBy(Vec2 delta);
     // Content placed at start + delta (canvas units), then clamped.
     void dragTo(Vec3 startLocal, Vec2 delta);
     Vec3 startPosition() const { return start_; }

@@ -1,4 +1,5 @@
 #include "scripts/Help/LevelsHelp.h"
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include "engine/core/Engine.h"
 #include "engine/core/FileText.h"
@@ -169,6 +170,7 @@ void LevelsHelp::start() {
         hintsBroken_ = true;
         log::error("hints: " + (errors.empty() ? path : errors.front()) + "; the hint button stays hidden");
     }
+    if (scrollViewLabel) labelBoxHeight_ = scrollViewLabel->box.y;
     helpButton = engine().find("helpButton");
     hideHelpButton();
     disableHelpPanel();
@@ -222,13 +224,21 @@ void LevelsHelp::showHelpWithFinishedRewarded() {
         auto it = dictionaryLevelsHelp.find(currentLevelNumber);
         scrollViewLabel->text = it != dictionaryLevelsHelp.end() ? it->second : noHintText(resourceFor(engine().systemLanguage));
         if (stage) {
-            float h = scrollViewLabel->preferredHeight();
-            // the scrollable area follows the text: the drag collider and the content rect
+            // The scrollable area follows the text (the drag collider, the content rect and the
+            // label's own box), but is never shorter than the view: a short hint sits centred
+            // as it always has, a long one runs down from the view's top to its last line.
+            float h = scrollViewLabel->preferredHeight() + 2 * textMargin;
+            Widget* view = scrollView ? scrollView->object()->get<Widget>() : nullptr;
+            h = std::max(h, view ? view->size.y : labelBoxHeight_);
+            scrollViewLabel->box.y = h;
             if (auto* box = stage->get<BoxCollider2D>()) box->size = Vec2(box->size.x, h);
             if (auto* w = stage->get<Widget>()) w->size = Vec2(w->size.x, h);
         }
     }
-    if (scrollView) scrollView->resetPosition();
+    if (scrollView) {
+        scrollView->resetPosition();
+        scrollView->scrollToStart();  // a long hint opens at its first line
+    }
     rewardReceived = true;
 }
 

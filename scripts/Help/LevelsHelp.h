@@ -45,6 +45,8 @@ public:
     ScrollView* scrollView = nullptr;
     std::map<std::string, std::string> dictionaryLevelsHelp;
     static constexpr float animationDuration = 0.5f;
+    // space kept above the first line and below the last of a hint that scrolls
+    static constexpr float textMargin = 8;
     bool rewardReceived = false;
     std::string currentLevelNumber;
 
@@ -62,6 +64,7 @@ public:
     static std::string noHintText(const std::string& resource);
 
 private:
+    float labelBoxHeight_ = 0;  // the label's box as the scene made it
     bool hintsBroken_ = false;  // the hint file could not be read: keep the button hidden
 };
 
