@@ -239,6 +239,12 @@ Command parseLine(LineParser& p) {
             c.pixels = p.number("PIXELS");
             if (c.pixels <= 0 || c.pixels > 10000) throw LineError{"PIXELS must be between 0 and 10000"};
         }
+    } else if (cmd == "wheel") {
+        // the mouse over TARGET, its wheel turned NOTCHES (negative: towards the user, down)
+        c.op = Op::Wheel;
+        c.a = p.target();
+        c.pixels = p.number("NOTCHES");
+        if (c.pixels == 0 || std::fabs(c.pixels) > 1000) throw LineError{"NOTCHES must be between -1000 and 1000, not 0"};
     } else if (cmd == "use") {
         c.op = Op::Use;
         c.name = p.object("item");

@@ -90,6 +90,8 @@ private:
         raw.mousePos = mousePos_;
         raw.keysHeld = keys_;
         raw.acceleration = accel_;
+        raw.wheel = wheel_;
+        wheel_ = Vec2(0, 0);  // a turn is one frame's
         e.raw = raw;
         e.frame(1.0f / 60.0f);
         ++frames_;
@@ -235,6 +237,12 @@ private:
             up(c);
             break;
         }
+        case Op::Wheel: {
+            mousePos_ = pointOf(c.a);
+            wheel_ = Vec2(0, c.pixels);
+            frame();
+            break;
+        }
         case Op::Use: {
             auto& hook = scriptHooks().inventorySlotOf;
             if (!hook) fail("no inventory in this scene");
@@ -338,6 +346,7 @@ private:
     Vec2 mousePos_{0, 0};
     std::set<std::string> keys_;
     Vec3 accel_{0, 0, -1};
+    Vec2 wheel_{0, 0};
 };
 
 }  // namespace

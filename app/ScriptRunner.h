@@ -25,7 +25,7 @@ struct Target {
 };
 
 enum class Op {
-    Scene, Seed, Tap, Press, Release, Move, Drag, Swipe, Use, Tilt, Shake, Key, Click, Wait,
+    Scene, Seed, Tap, Press, Release, Move, Drag, Swipe, Wheel, Use, Tilt, Shake, Key, Click, Wait,
     ExpectOpen, ExpectScene, ExpectActive, ExpectInactive, ExpectDrawn, ExpectHidden,
     ExpectPref, ExpectText,
 };
@@ -38,7 +38,7 @@ struct Command {
     std::string name;             // scene, item, pref key
     Target a, b;                  // action target / destination, expected object
     int steps = 10;               // move, drag: frames of the movement
-    float pixels = 150;           // swipe length
+    float pixels = 150;           // swipe length; wheel notches
     Vec2 dir{0, 0};               // swipe direction, tilt (x, y)
     float seconds = 0;            // wait, tilt, held keys (0: one frame)
     std::vector<std::string> keys;  // engine key names held together

@@ -250,6 +250,59 @@ TEST_F(UiTest, ScrollViewDragsClampsAndSwallowsTheClick) {
     EXPECT_EQ(name(ui::hitTest(ui::screenPointOf(obj("ui/view/content/farItem")))), "farItem");
 }
 
+TEST_F(UiTest, MouseWheelScrollsTheViewUnderTheMouse) {
+    load("scroll.json");
+    auto* content = obj("ui/view/content");
+    struct WheelCase { Vec2 over; float notches, y; };
+    const WheelCase cases[] = {
+        {at(0, 100), -1, -150 + ui::wheelStep},  // towards the user: what lies lower comes up
+        {at(0, 100), -100, 150},                    // clamped: the bottoms together
+        {at(0, 100), 1, -150},                      // away at the start: stays at the top
+        {at(200, 350), -1, -150},                   // not over the view: nothing moves
+    };
+    for (auto& c : cases) {
+        content->setLocalPosition(Vec3(0, -150, 0));
+        engine().raw.mousePos = c.over;
+        engine().raw.wheel = Vec2(0, c.notches);
+        frame();
+        engine().raw.wheel = Vec2(0, 0);
+        EXPECT_FLOAT_EQ(content->localPosition().y, c.y) << c.notches;
+        frame();  // a turn counts once
+        EXPECT_FLOAT_EQ(content->localPosition().y, c.y) << c.notches;
+    }
+}
+
+TEST_F(UiTest, ScrollToStartShowsTheTopOrTheLeft) {
+    load("scroll.json");
+    auto* sv = obj("ui/view")->get<ScrollView>();
+    auto* content = obj("ui/view/content");
+    content->setLocalPosition(Vec3(0, 120, 0));
+    sv->scrollToStart();
+    EXPECT_FLOAT_EQ(content->localPosition().y, -150);  // top edges together
+    // smaller than its view and sideways: pinned with the left edges together
+    auto* shortContent = obj("ui/short/content");
+    shortContent->setLocalPosition(Vec3(25, 0, 0));
+    obj("ui/short")->get<ScrollView>()->scrollToStart();
+    EXPECT_FLOAT_EQ(shortContent->localPosition().x, -40);
+}
+
+TEST_F(UiTest, ScrollViewCutsItsContentToTheView) {
+    load("scroll.json");
+    DrawList dl;
+    ui::drawCanvases(dl);
+    Vec2 mn = ui::canvasToScreen(Vec2(-100, -150)), mx = ui::canvasToScreen(Vec2(100, 150));
+    int inView = 0;
+    for (auto& c : dl.commands()) {
+        if (c.source == obj("ui/view/content/item") || c.source == obj("ui/view/content/farItem")) {
+            ++inView;
+            EXPECT_TRUE(c.clipped);
+            EXPECT_EQ(c.clipMin, mn);
+            EXPECT_EQ(c.clipMax, mx);
+        }
+    }
+    EXPECT_EQ(inView, 1) << "the item scrolled wholly out of the view is left out";
+}
+
 TEST_F(UiTest, ScrollContentSmallerThanTheViewStaysPinned) {
     load("scroll.json");
     auto* content = obj("ui/short/content");

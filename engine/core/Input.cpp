@@ -5,7 +5,7 @@ namespace lk {
 
 void Input::beginFrame(const RawInput& rawIn) {
     RawInput raw = rawIn;
-    if (blocked) { raw.fingers.clear(); raw.mouseDown = false; raw.keysHeld.clear(); }
+    if (blocked) { raw.fingers.clear(); raw.mouseDown = false; raw.keysHeld.clear(); raw.wheel = Vec2(0, 0); }
     touches_.clear();
     // Fingers: compare with the previous frame to derive phases.
     for (auto& f : raw.fingers) {
@@ -43,6 +43,7 @@ void Input::beginFrame(const RawInput& rawIn) {
     mouseUp_ = !raw.mouseDown && mouseHeld_;
     mouseHeld_ = raw.mouseDown;
     mousePos_ = raw.mousePos;
+    wheel_ = raw.wheel;
     prevKeys_ = keys_;
     keys_ = raw.keysHeld;
     accel_ = raw.acceleration;

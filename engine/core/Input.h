@@ -23,6 +23,7 @@ struct RawInput {
     std::vector<Finger> fingers;       // fingers currently on the screen (or lifted this frame: down=false)
     bool mouseDown = false;            // left button held
     Vec2 mousePos{0, 0};
+    Vec2 wheel{0, 0};                  // mouse wheel turned this frame, in notches (y > 0: away from the user)
     std::set<std::string> keysHeld;    // "escape", "left", "right", "up", "down", "ctrl", "t", ...
     Vec3 acceleration{0, 0, -1};
 };
@@ -38,6 +39,7 @@ public:
     bool mouseButtonDown(int b = 0) const { return b == 0 && mouseDown_; }
     bool mouseButtonUp(int b = 0) const { return b == 0 && mouseUp_; }
     Vec2 mousePosition() const { return mousePos_; }
+    Vec2 mouseScrollDelta() const { return wheel_; }
     bool key(const std::string& k) const { return keys_.count(k) > 0; }
     bool keyDown(const std::string& k) const { return keys_.count(k) && !prevKeys_.count(k); }
     bool keyUp(const std::string& k) const { return !keys_.count(k) && prevKeys_.count(k); }
@@ -51,6 +53,7 @@ private:
     std::vector<RawInput::Finger> prevFingers_;
     bool mouseHeld_ = false, mouseDown_ = false, mouseUp_ = false;
     Vec2 mousePos_{0, 0};
+    Vec2 wheel_{0, 0};
     std::set<std::string> keys_, prevKeys_;
     Vec3 accel_{0, 0, -1};
 };

@@ -77,6 +77,7 @@ public:
         else mouseHeld_ = false;
     }
     void mouseMove(Vec2 p) { mousePos_ = p; }
+    void mouseWheel(Vec2 notches) { wheel_ += notches; }
 
     void finger(SDL_FingerID sid, bool down, bool up, Vec2 p) {
         auto it = fingers_.find(sid);
@@ -113,6 +114,8 @@ public:
         raw.fingers.clear();
         for (auto& [sid, f] : fingers_) raw.fingers.push_back({f.id + (device ? 1 : 0), f.pos, f.down});
         raw.keysHeld.clear();
+        raw.wheel = wheel_;
+        wheel_ = Vec2(0, 0);  // each turn is given to one frame
         if (device) {
             // a phone: the mouse is finger 0, the only key is Back, the arrows tilt it
             if (mouseHeld_ || mouseWasHeld_) raw.fingers.insert(raw.fingers.begin(), {0, mousePos_, mouseHeld_});
@@ -165,6 +168,7 @@ private:
     }
     std::map<SDL_FingerID, Finger> fingers_;
     bool mouseHeld_ = false, mouseFresh_ = false, mouseRelease_ = false, mouseWasHeld_ = false;
+    Vec2 wheel_{0, 0};
     Vec2 mousePos_{0, 0};
     std::set<std::string> keys_, freshKeys_, releaseKeys_;
     Vec2 tilt_{0, 0};
@@ -416,6 +420,12 @@ bool Session::frame() {
             if (o.device && ev.button.which == SDL_TOUCH_MOUSEID) break;  // the finger itself is reported
             in.mouseButton(ev.type == SDL_MOUSEBUTTONDOWN, toGame((float)ev.button.x, (float)ev.button.y));
             break;
+        case SDL_MOUSEWHEEL: {
+            float y = (float)ev.wheel.y, x = (float)ev.wheel.x;
+            if (ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) { x = -x; y = -y; }
+            in.mouseWheel(Vec2(x, y));
+            break;
+        }
         case SDL_MOUSEMOTION:
             if (o.device && ev.motion.which == SDL_TOUCH_MOUSEID) break;
             in.mouseMove(toGame((float)ev.motion.x, (float)ev.motion.y));

@@ -18,19 +18,39 @@ float lk::Text::preferredHeight() const {
 }
 
 float lk::Text::estimatedHeight() const {
-    float perLine = std::max(1.0f, std::floor(box.x / (fontSize * 0.5f)));
+    // Words wrapped greedily at an average glyph of 0.6 em (wide enough for the system sans
+    // faces, Cyrillic included, to err on the tall side) and a line of 7/6 em.
+    const float glyph = fontSize * 0.6f, width = std::max(box.x, glyph);
     int lines = 0;
     size_t start = 0;
     for (;;) {
         size_t nl = text.find('\n', start);
         std::string para = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
-        size_t glyphs = 0;
-        for (unsigned char ch : para) if ((ch & 0xC0) != 0x80) ++glyphs;  // UTF-8 code points
-        lines += std::max(1, (int)std::ceil(glyphs / perLine));
+        int n = 1;
+        float line = 0;  // width used on the current line
+        size_t w0 = 0;
+        while (w0 <= para.size()) {
+            size_t sp = para.find(' ', w0);
+            if (sp == std::string::npos) sp = para.size();
+            size_t glyphs = 0;
+            for (size_t i = w0; i < sp; ++i) if (((unsigned char)para[i] & 0xC0) != 0x80) ++glyphs;  // UTF-8 code points
+            float word = glyphs * glyph;
+            float with = line > 0 ? line + glyph + word : word;
+            if (with > width && line > 0) {
+                ++n;
+                line = word;
+            } else {
+                line = with;
+            }
+            // a word longer than the line breaks inside itself
+            while (line > width) { ++n; line -= width; }
+            w0 = sp + 1;
+        }
+        lines += n;
         if (nl == std::string::npos) break;
         start = nl + 1;
     }
-    return lines * fontSize * 1.2f;
+    return lines * std::ceil(fontSize * 7.0f / 6.0f);
 }
 #include "engine/core/Registry.h"
 #include "engine/scene/SceneLoader.h"

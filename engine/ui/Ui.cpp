@@ -378,6 +378,12 @@ public:
             else if (in.mouseButton()) move(mouse, m);
             else if (in.mouseButtonUp()) up(mouse, m);
         }
+        // The wheel scrolls the view under the mouse, in the phone path as well (a desktop
+        // author's mouse); turning it away (or left) shows what lies above (or to the left).
+        if (Vec2 w = in.mouseScrollDelta(); w != Vec2(0, 0))
+            if (SceneObject* view = dragTarget(hitTest(in.mousePosition())))
+                if (auto* sv = view->get<ScrollView>(); sv && sv->isActiveAndEnabled())
+                    sv->scrollBy(-w * wheelStep);
         // The pressed look: held down and still over the control it went down on.
         dropDead();
         clearLooks();

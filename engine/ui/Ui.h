@@ -128,6 +128,8 @@ bool clickAt(Vec2 screen);
 Vec2 screenPointOf(SceneObject* o);
 // Movement (logical pixels) after which a press on a scroll view becomes a drag.
 inline constexpr float dragThreshold = 10;
+// Canvas units a scroll view moves for one notch of the mouse wheel.
+inline constexpr float wheelStep = 40;
 // Adds every canvas's contents to a draw list (the draw list's UI provider calls it).
 void drawCanvases(DrawList& dl);
 // Forget pointer state (held presses and drags).
