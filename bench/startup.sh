@@ -15,12 +15,14 @@ script=$root/scenes/$folder/walkthrough.txt
 [ -f "$script" ] || { echo "startup.sh: no walkthrough at $script" >&2; exit 2; }
 export LATCHKEY_ROOT=$root
 stats=$(mktemp); log=$(mktemp)
-trap 'rm -f "$stats" "$log"' EXIT
+# a save of its own, so measuring never reads or overwrites the player's progress
+home=$(mktemp -d); export HOME="$home" XDG_DATA_HOME="$home/.local/share"
+trap 'rm -rf "$stats" "$log" "$home"' EXIT
 
 # "median M ms, best B ms" of the numbers in a file, one a line
 med_best() { sort -n "$1" | awk '{a[NR]=$1} END {if (NR == 0) printf "no run measured"; else printf "median %d ms, best %d ms of %d runs", a[int((NR+1)/2)], a[1], NR}'; }
 times=$(mktemp)
-trap 'rm -f "$stats" "$log" "$times"' EXIT
+trap 'rm -rf "$stats" "$log" "$times" "$home"' EXIT
 
 runs=${LK_BENCH_RUNS:-20}
 peak=0
@@ -38,7 +40,7 @@ echo "headless start+level+walkthrough+quit ($folder): $(med_best "$times") (tar
 
 . "$root/tests/xvfb.sh"
 xdir=$(mktemp -d)
-trap 'lk_xvfb_stop; rm -rf "$stats" "$log" "$times" "$xdir"' EXIT
+trap 'lk_xvfb_stop; rm -rf "$stats" "$log" "$times" "$xdir" "$home"' EXIT
 # a display server that is already up, as on a desktop, on a number of its own choosing
 if command -v Xvfb >/dev/null 2>&1 && lk_xvfb_start "$xdir"; then
     # the main menu (shapes) and a level-sized scene of 30 different pictures

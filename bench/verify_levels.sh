@@ -15,7 +15,10 @@ if [ ! -x /usr/bin/time ]; then
 fi
 out=$(mktemp) || exit 2
 stats=$(mktemp) || exit 2
-trap 'rm -f "$out" "$stats"' EXIT
+# a save of its own, so measuring never reads or overwrites the player's progress
+home=$(mktemp -d) || exit 2
+export HOME="$home" XDG_DATA_HOME="$home/.local/share"
+trap 'rm -rf "$out" "$stats" "$home"' EXIT
 LATCHKEY_ROOT=${LATCHKEY_ROOT:-$root} /usr/bin/time -v -o "$stats" "$bin" --verify-levels --quiet >"$out"
 rc=$?
 cat "$out"
