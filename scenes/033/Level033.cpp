@@ -44,24 +44,12 @@ public:
 void DeskLevel033::start() {
     state = false;
     if (SceneObject* items = engine().find("Items")) controller = items->get<Level033Controller>();
-    const Vec3 at = object()->position();
-    for (SceneObject* letter : alfabet) {
-        letter->setPosition(Vec3(at.x, at.y, letter->position().z));
-        letter->setActive(false);
-    }
+    level::layLetters(object(), alfabet);
 }
 
 void DeskLevel033::OnTouchDown() {
     if (alfabet.empty()) return;
-    if (currentState == -1) {
-        currentState = 0;
-    } else {
-        alfabet[currentState]->setActive(false);
-        currentState = (currentState + 1) % (int)alfabet.size();
-    }
-    SceneObject* shown = alfabet[currentState];
-    shown->setActive(true);
-    state = key == shown->name;
+    state = level::nextLetter(alfabet, currentState, key);
     if (controller) controller->checkFinish();
     level::play(object());
 }

@@ -39,23 +39,11 @@ void Level079Desk::start() {
     state = false;
     if (SceneObject* items = engine().find("Items")) controller = items->get<Level079Controller>();
     // every letter lies on the tile, in front of it at its own depth, hidden until its turn
-    const Vec3 at = object()->position();
-    for (SceneObject* letter : alfabet) {
-        letter->setPosition(Vec3(at.x, at.y, letter->position().z));
-        letter->setActive(false);
-    }
+    level::layLetters(object(), alfabet);
 }
 
 void Level079Desk::OnTouchDown() {
-    if (currentState == -1) {
-        currentState = 0;
-    } else {
-        alfabet[currentState]->setActive(false);
-        currentState = (currentState + 1) % (int)alfabet.size();
-    }
-    SceneObject* shown = alfabet[currentState];
-    shown->setActive(true);
-    state = key == shown->name;
+    state = level::nextLetter(alfabet, currentState, key);
     if (controller) controller->checkFinish();
     level::play(object());
 }

@@ -68,4 +68,21 @@ Vec2 tilt() {
     return Vec2(held("right") - held("left"), held("up") - held("down"));
 }
 
+void layLetters(SceneObject* tile, const std::vector<SceneObject*>& letters) {
+    const Vec3 at = tile->position();
+    for (SceneObject* letter : letters) {
+        letter->setPosition(Vec3(at.x, at.y, letter->position().z));
+        letter->setActive(false);
+    }
+}
+
+bool nextLetter(const std::vector<SceneObject*>& letters, int& current, const std::string& key) {
+    if (letters.empty()) return false;
+    if (current >= 0 && current < (int)letters.size()) letters[current]->setActive(false);
+    current = current < 0 ? 0 : (current + 1) % (int)letters.size();
+    SceneObject* shown = letters[current];
+    shown->setActive(true);
+    return key == shown->name;
+}
+
 }  // namespace lk::level

@@ -3,6 +3,7 @@
 // bar, play a sound on an object, read the tilt. Each call does nothing when the scene lacks
 // the part (the level prefab always has the door and the bar).
 #include <string>
+#include <vector>
 #include "engine/core/Types.h"
 
 namespace lk {
@@ -36,5 +37,13 @@ bool play(SceneObject* o);
 // The device's tilt in g (x to the right, y up). On the desktop the arrow keys stand for it,
 // one g each way while held.
 Vec2 tilt();
+
+// Letter tiles, tapped through their letters in turn: each letter is laid on the tile at its own
+// depth and hidden.
+void layLetters(SceneObject* tile, const std::vector<SceneObject*>& letters);
+// A tap on a letter tile: hides the letter shown and shows the next, round again after the last;
+// `current` is the index shown, -1 before the first tap. Says whether the letter now shown is the
+// one named `key` (false, and nothing shown, for a tile without letters).
+bool nextLetter(const std::vector<SceneObject*>& letters, int& current, const std::string& key);
 
 }  // namespace lk::level
