@@ -695,7 +695,10 @@ protected:
     void SetUp() override {
         Core::SetUp();
         saved = engine().root();
-        dir = std::filesystem::temp_directory_path() / ("lk_lookup_" + std::to_string(::getpid()));
+        // the test's name too: under node every process has the same pid, and ctest runs these side by side
+        dir = std::filesystem::temp_directory_path() /
+              ("lk_lookup_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         for (const char* f : {"Alpha/Alpha.json", "007/Level007.json", "Top.json", "deep/er/Nested.json",
                               "Level009/Level009.json", "009/Level009.json", "prefabs/prefabs.json",

@@ -174,7 +174,8 @@ TEST_F(SceneChecks, AnObjectALevelFindsByNameIsCheckedAtItsStart) {
 
 TEST_F(SceneChecks, NestingUpToTheLimitLoads) {
     namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / ("lk_checks_" + std::to_string(::getpid()));
+    fs::path dir = fs::temp_directory_path() / ("lk_checks_" + std::to_string(::getpid()) + "_" +
+                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir);
     // 253 brackets inside the three levels of { "objects": [ { ...: 256 in all, the most there may be
     std::string file = (dir / "nest.json").string();
@@ -187,7 +188,8 @@ TEST_F(SceneChecks, NestingUpToTheLimitLoads) {
 
 TEST_F(SceneChecks, OnlyARegularFileOfAtMost4MBIsRead) {
     namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / ("lk_checks_" + std::to_string(::getpid()));
+    fs::path dir = fs::temp_directory_path() / ("lk_checks_" + std::to_string(::getpid()) + "_" +
+                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir);
     // a file just over the limit: refused before it is parsed
     std::string big = (dir / "big.json").string();
