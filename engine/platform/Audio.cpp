@@ -120,16 +120,16 @@ private:
     }
     // A WAV file converted to the device's format; empty when it cannot be read.
     static std::vector<int16_t> loadWav(const std::string& name, const std::string& path) {
-        SDL_AudioSpec spec{};
+        SDL_AudioSpec wav{};
         Uint8* buf = nullptr;
         Uint32 len = 0;
-        if (!SDL_LoadWAV(path.c_str(), &spec, &buf, &len)) {
+        if (!SDL_LoadWAV(path.c_str(), &wav, &buf, &len)) {
             log::warn("sound '" + name + "': cannot load " + path + ": " + SDL_GetError());
             return {};
         }
         std::vector<int16_t> pcm;
         SDL_AudioCVT cvt;
-        if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 2, kRate) < 0) {
+        if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_S16SYS, 2, kRate) < 0) {
             log::warn("sound '" + name + "': cannot convert " + path + ": " + SDL_GetError());
         } else {
             std::vector<Uint8> work((size_t)len * (size_t)std::max(cvt.len_mult, 1));
